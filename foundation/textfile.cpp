@@ -1,0 +1,260 @@
+#include "foundation/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+#include "foundation/runerror.h"
+
+namespace {
+
+// True when the directory part of `name` does not exist, which turns "no such
+// file" into "path not found".
+bool directorymissing(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return false;
+  const std::string dir = slash == 0 ? "/" : name.substr(0, slash);
+  struct stat st;
+  return ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+int hexdigit(unsigned char b) {
+  if (b >= '0' && b <= '9') return b - '0';
+  if (b >= 'A' && b <= 'F') return b - 'A' + 10;
+  if (b >= 'a' && b <= 'f') return b - 'a' + 10;
+  return -1;
+}
+
+// The value of a number token, or nothing when it is not a valid number.
+std::optional<std::int32_t> parseinteger(std::string_view token) {
+  bool negative = false;
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+    negative = token[0] == '-';
+    token.remove_prefix(1);
+  }
+  if (!token.empty() && token[0] == '$') {
+    token.remove_prefix(1);
+    if (token.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (unsigned char b : token) {
+      const int d = hexdigit(b);
+      if (d < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(d);
+      if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    // Taken as a 32-bit two's-complement number, then negated in 32 bits.
+    const auto bits = static_cast<std::uint32_t>(value);
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  }
+  if (token.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (unsigned char b : token) {
+    if (b < '0' || b > '9') return std::nullopt;
+    value = value * 10 + (b - '0');
+    if (value > 2147483648LL) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+int oserror(int err, const std::string& name) {
+  switch (err) {
+    case ENOENT:
+      return directorymissing(name) ? 3 : 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return 5;
+    case ENOSPC:
+    case EDQUOT:
+      return diskfull;
+    case EROFS:
+      return 150;
+    default:
+      return 162;
+  }
+}
+
+textfile::textfile(std::size_t buffersize) : buffer_(buffersize) {}
+
+textfile::~textfile() {
+  if (mode_ != mode::closed && !isstandard()) ::close(fd_);
+}
+
+void textfile::assign(std::string name) { name_ = std::move(name); }
+
+void textfile::reset() {
+  fd_ = isstandard() ? STDIN_FILENO : ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) stop(oserror(errno, name_), unit::textfile);
+  mode_ = mode::input;
+  pos_ = end_ = 0;
+  physicalend_ = false;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) stop(oserror(errno, name_), unit::textfile);
+  // Opening a directory succeeds here; only its first read would fail, after
+  // the output had been truncated. Refuse it now, as DOS does.
+  if (S_ISDIR(st.st_mode)) stop(oserror(EISDIR, name_), unit::textfile);
+  regular_ = S_ISREG(st.st_mode);
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+}
+
+void textfile::rewrite() {
+  fd_ = isstandard() ? STDOUT_FILENO
+                     : ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) stop(oserror(errno, name_), unit::textfile);
+  mode_ = mode::output;
+  pos_ = 0;
+  result_ = 0;
+  struct stat st;
+  chardevice_ = ::fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+void textfile::close() {
+  if (mode_ == mode::output) {
+    flushbuffer();
+    if (result_ != 0) stop(result_, unit::textfile);
+  }
+  const bool release = !isstandard();
+  mode_ = mode::closed;
+  if (release && ::close(fd_) != 0) stop(oserror(errno, name_), unit::textfile);
+}
+
+bool textfile::issamefile(const textfile& source) const {
+  if (!source.regular_) return false;
+  struct stat st;
+  const int r = isstandard() ? ::fstat(STDOUT_FILENO, &st) : ::stat(name_.c_str(), &st);
+  return r == 0 && S_ISREG(st.st_mode) && st.st_dev == source.dev_ && st.st_ino == source.ino_;
+}
+
+bool textfile::fill() {
+  if (physicalend_) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data(), buffer_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) stop(oserror(errno, name_), unit::textfile);
+  pos_ = 0;
+  end_ = static_cast<std::size_t>(n);
+  physicalend_ = n == 0;
+  return n > 0;
+}
+
+int textfile::peek() {
+  if (pos_ == end_ && !fill()) return -1;
+  return buffer_[pos_];
+}
+
+bool textfile::eof() {
+  const int b = peek();
+  return b < 0 || b == ctrlz;
+}
+
+bool textfile::eoln() {
+  const int b = peek();
+  return b < 0 || b == ctrlz || b == cr;
+}
+
+std::size_t textfile::readline(std::span<unsigned char> dest) {
+  std::size_t kept = 0;
+  // Scan whole buffer loads at a time; a line may span refills.
+  while (pos_ < end_ || fill()) {
+    const unsigned char* first = buffer_.data() + pos_;
+    const unsigned char* last = buffer_.data() + end_;
+    const unsigned char* brk = first;
+    while (brk != last && *brk != cr && *brk != ctrlz) ++brk;
+    const auto n = static_cast<std::size_t>(brk - first);
+    const std::size_t take = std::min(n, dest.size() - kept);
+    std::memcpy(dest.data() + kept, first, take);
+    kept += take;
+    pos_ += n;
+    if (brk != last) break;
+  }
+  if (peek() == cr) {
+    ++pos_;
+    if (peek() == lf) ++pos_;
+  }
+  return kept;
+}
+
+std::int32_t textfile::readinteger() {
+  int b;
+  while ((b = peek()) >= 0 && b != ctrlz && b <= 0x20) ++pos_;
+  char token[maxtoken];
+  std::size_t n = 0;
+  while (n < maxtoken && (b = peek()) > 0x20) {
+    token[n++] = static_cast<char>(b);
+    ++pos_;
+  }
+  if (n == 0) return 0;
+  const std::optional<std::int32_t> value = parseinteger({token, n});
+  if (!value) stop(badnumber, unit::textfile);
+  return *value;
+}
+
+void textfile::put(const unsigned char* p, std::size_t n) {
+  while (n > 0 && result_ == 0) {
+    if (pos_ == buffer_.size()) {
+      flushbuffer();
+      continue;
+    }
+    const std::size_t take = std::min(n, buffer_.size() - pos_);
+    std::memcpy(buffer_.data() + pos_, p, take);
+    pos_ += take;
+    p += take;
+    n -= take;
+  }
+}
+
+void textfile::flushbuffer() {
+  std::size_t done = 0;
+  while (done < pos_ && result_ == 0) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, pos_ - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      result_ = diskfull;
+    } else if (errno != EINTR) {
+      result_ = oserror(errno, name_);
+    }
+  }
+  pos_ = 0;
+}
+
+void textfile::writetext(std::string_view s) {
+  put(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
+
+void textfile::writebyte(unsigned char b) { put(&b, 1); }
+
+void textfile::writeinteger(long n, int width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  for (long pad = width - (end - digits); pad > 0; --pad) writebyte(' ');
+  writetext({digits, static_cast<std::size_t>(end - digits)});
+}
+
+void textfile::writelineend() {
+  static constexpr unsigned char crlf[] = {cr, lf};
+  put(crlf, sizeof crlf);
+}
+
+void textfile::endwrite() {
+  if (chardevice_) flushbuffer();
+  if (result_ != 0) stop(result_, unit::textfile);
+}

@@ -1,0 +1,122 @@
+// DOS text files. A CR ends a line; an LF directly after that CR belongs to
+// the line end, and an LF anywhere else is an ordinary byte, so a file with LF
+// line ends is one long line. A Ctrl-Z, or the physical end, ends the text:
+// nothing after the first Ctrl-Z is ever read. Written lines end with CR LF.
+// An empty name means standard input for reading and standard output for
+// writing.
+//
+// Every operation tests its own result: a failure ends the process through
+// stop() with the operating system's code mapped as in oserror(), 101 for a
+// full disk and 106 for a bad number. Writes are buffered; a write statement
+// (items followed by endwrite) is tested once, at its end, and once an item
+// failed the rest of the statement writes nothing. A disk file's output goes to
+// the system when the buffer fills and at close, a character device's also at
+// every endwrite. At a stop, output still in the buffer is not written.
+#ifndef FOUNDATION_TEXTFILE_H_
+#define FOUNDATION_TEXTFILE_H_
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/textstring.h"
+
+inline constexpr unsigned char cr = 0x0D;
+inline constexpr unsigned char lf = 0x0A;
+inline constexpr unsigned char ctrlz = 0x1A;
+
+// Longest number token that read-integer collects.
+inline constexpr std::size_t maxtoken = 32;
+
+// The stop code for the operating-system error `err` met while using the file
+// called `name`: 2 no such file (3 when its directory is missing), 3 bad path,
+// 4 too many open files, 5 access denied, 101 disk full, 150 read-only file
+// system, 162 for anything else.
+int oserror(int err, const std::string& name);
+
+class textfile {
+ public:
+  static constexpr std::size_t defaultbuffer = 16384;
+
+  explicit textfile(std::size_t buffersize = defaultbuffer);
+  // Releases a descriptor still open, without writing buffered output.
+  ~textfile();
+  textfile(const textfile&) = delete;
+  textfile& operator=(const textfile&) = delete;
+
+  // Binds the file to `name`, used whole. Cannot fail.
+  void assign(std::string name);
+  // Opens the bound file for reading. A directory stops with 5.
+  void reset();
+  // Creates or truncates the bound file for writing.
+  void rewrite();
+  // Writes out buffered output and releases the file; standard input and
+  // output stay open.
+  void close();
+
+  // True when the bound name, not yet opened, is the regular file that
+  // `source` has open for reading, however spelled or linked.
+  bool issamefile(const textfile& source) const;
+
+  // True when the next byte is Ctrl-Z or there is none.
+  bool eof();
+  // True at eof() or when the next byte is CR.
+  bool eoln();
+  // Collects the bytes up to the next CR, Ctrl-Z or end, keeping at most
+  // dest.size() of them, skips the rest of the line and consumes the line end
+  // (a CR and an LF directly after it). Never consumes a Ctrl-Z. Returns the
+  // number of bytes kept.
+  std::size_t readline(std::span<unsigned char> dest);
+  template <std::size_t N>
+  void readline(textstring<N>& s) {
+    s.len = static_cast<std::uint8_t>(readline(std::span<unsigned char>(s.data)));
+  }
+  // Skips to and consumes the next line end.
+  void skipline() { readline(std::span<unsigned char>()); }
+  // Skips bytes of 0x20 and below (crossing line ends, stopping at Ctrl-Z),
+  // then reads a token of up to 32 bytes above 0x20: optional sign, then
+  // decimal digits within 32-bit signed range or "$" and hex digits within 32
+  // bits (two's complement). No token gives 0; any other token stops with 106.
+  // The bytes after the token stay unread.
+  std::int32_t readinteger();
+
+  // Items of a write statement.
+  void writetext(std::string_view s);
+  void writebyte(unsigned char b);
+  // n in decimal, preceded by spaces up to `width` characters.
+  void writeinteger(long n, int width);
+  void writelineend();
+  // Ends a write statement: passes output on to a character device, then
+  // tests the statement's result.
+  void endwrite();
+
+ private:
+  enum class mode { closed, input, output };
+
+  bool isstandard() const { return name_.empty(); }
+  // Next byte without consuming it, or -1 at the physical end.
+  int peek();
+  bool fill();
+  void put(const unsigned char* p, std::size_t n);
+  void flushbuffer();
+
+  std::string name_;
+  mode mode_ = mode::closed;
+  int fd_ = -1;
+  std::vector<unsigned char> buffer_;
+  std::size_t pos_ = 0;  // input: next byte; output: bytes held
+  std::size_t end_ = 0;  // input: bytes in the buffer
+  bool physicalend_ = false;
+  bool chardevice_ = false;
+  int result_ = 0;  // first failure of the current write statement
+  bool regular_ = false;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+};
+
+#endif  // FOUNDATION_TEXTFILE_H_
