@@ -1,0 +1,88 @@
+#include "document/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/testfiles.h"
+
+namespace {
+
+// "name(lines)|..." for the sections, then " / " and the body lines joined by
+// "|".
+std::string dump(const tdocument& doc) {
+  std::string out;
+  doc.indexlist.foreach ([&](const tindex& s) {
+    if (!out.empty()) out += '|';
+    out += std::string(s.info.view()) + "(" + std::to_string(s.lines) + ")";
+  });
+  out += " /";
+  char sep = ' ';
+  doc.bodylist.foreach ([&](const tline& l) {
+    out += sep;
+    out += l.info.view();
+    sep = '|';
+  });
+  return out;
+}
+
+std::string readdoc(const std::string& bytes) {
+  textfile inf;
+  inf.assign(writefile("doc.txt", bytes));
+  inf.reset();
+  const std::string result = dump(readsections(inf));
+  EXPECT_TRUE(inf.eof());
+  inf.close();
+  return result;
+}
+
+TEST(ReaderTest, Sections) {
+  const std::string x300(300, 'x');
+  struct row {
+    const char* label;
+    std::string source;
+    std::string sections;
+  } rows[] = {
+      {"empty lines dropped", "[A]\r\nx\r\n\r\ny\r\n[B]\r\nz\r\n", "A(2)|B(1) / x|y|z"},
+      {"preamble ignored", "junk\r\n[A]\r\nx\r\n", "A(1) / x"},
+      {"blank line kept", "[A]\r\n  \r\n", "A(1) /   "},
+      {"last header after a section", "[A]\r\nx\r\n[B]", "A(1) / x"},
+      {"last header after a section with line end", "[A]\r\nx\r\n[B]\r\n", "A(1) / x"},
+      {"first header last", "junk\r\n[A]", "A(0) /"},
+      {"header then empty line", "[A]\r\n\r\n", "A(0) /"},
+      {"header after header", "[A]\r\n[B]\r\nx\r\n", "A(0)|B(1) / x"},
+      {"long line cut", "[A]\r\n" + x300 + "\r\n", "A(1) / " + x300.substr(0, 255)},
+      {"empty name", "[]\r\nx\r\n", "(1) / x"},
+      {"name begins with bracket", "[[x]]\r\ny\r\n", "[xx(0)|x(1) / y"},
+      {"brackets only", "[]]]\r\nx\r\n", "[](0)|(1) / x"},
+      {"no header", "abc\r\ndefg\r\n", "ef(0) /"},
+      {"no header, short last line", "abc\r\nd\r\n", "(0) /"},
+      {"lone bracket", "[\r\nx\r\n", "(1) / x"},
+      {"bracket left alone by extraction", "[[x\r\ny\r\n", "[(0)|(1) / y"},
+      {"empty source", "", " /"},
+      {"ctrl-z ends source", "[A]\r\nx\x1A\r\ny\r\n", "A(1) / x"},
+      {"lf-only source is one line", "[A]\nx\ny\n", "AA]\nx\n(0) /"},
+  };
+  for (const row& r : rows) EXPECT_EQ(readdoc(r.source), r.sections) << r.label;
+}
+
+TEST(ReaderTest, ExtractName) {
+  struct row {
+    std::string header;
+    std::string name;
+  } rows[] = {{"[Intro]", "Intro"},
+              {"[abc", "ab"},
+              {"[abc] x", "abcc]"},
+              {"[]", ""},
+              {"[[x]]", "[xx"},
+              {"x", ""},
+              {"", ""}};
+  for (const row& r : rows) {
+    linestr s{};
+    s.assign(r.header);
+    extractname(s);
+    EXPECT_EQ(s.view(), r.name) << r.header;
+  }
+}
+
+}  // namespace

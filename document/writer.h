@@ -1,0 +1,24 @@
+// The calculator list writer. The output is one HP 48 object in ASCII
+// transfer form: the transfer header and an LF, then a list of strings laid
+// out in pages of ten. First come the index pages, one string per section
+// holding the page where it starts, filled up with empty strings; then each
+// section from the top of a page: a header string with the same page number,
+// its body lines, and (except for the last section) empty strings up to the
+// end of its last page. Texts are written as they are, double quotes and all.
+#ifndef DOCUMENT_WRITER_H_
+#define DOCUMENT_WRITER_H_
+
+#include <string_view>
+
+#include "document/reader.h"
+#include "foundation/textfile.h"
+
+inline constexpr int pagesize = 10;
+// Translation mode 3, degrees, period as fraction mark.
+inline constexpr std::string_view transferheader = "%%HP: T(3)A(D)F(.);";
+
+// Writes the list of `doc` to `outf`, already created. Stops as the text file
+// does (101 for a full disk).
+void writelist(textfile& outf, const tdocument& doc);
+
+#endif  // DOCUMENT_WRITER_H_
