@@ -1,0 +1,55 @@
+// The conversion table, "cvt.lst" in the current directory: which byte
+// sequence of the source becomes which single calculator code. The file is a
+// DOS text file of entries, each a key line (its first 20 bytes are the key;
+// blanks count) followed by a code read as a number (decimal, or hex after
+// "$", optionally signed; blank lines before it are skipped, the rest of its
+// line is ignored, and its low 8 bits are the code). The table ends at the end
+// of the text or at an empty line where a key line should start. Entries keep
+// file order, which decides lookups.
+#ifndef CONVERSION_CVTLIST_H_
+#define CONVERSION_CVTLIST_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/textfile.h"
+#include "foundation/textstring.h"
+#include "foundation/tlist.h"
+
+// One table entry. The key field holds 0 past the key's length, and the
+// lookup relies on it.
+struct tcvt : tobject {
+  cvtstr inp;
+  std::uint8_t out;
+};
+
+// The first key byte of an entry, which lets lookups skip entries with memchr.
+struct cvthead {
+  unsigned char operator()(const tcvt& cvtp) const { return cvtp.inp.data[0]; }
+};
+
+using tcvtlist = tlist<tcvt, cvthead>;
+
+inline constexpr const char* cvtfilename = "cvt.lst";
+
+// Reads the entries of `inf`, already open. Stops with 106 for a bad code.
+tcvtlist readcvtlist(textfile& inf);
+
+// Opens "cvt.lst" in the current directory, reads it and closes it. A missing
+// file stops with 2.
+tcvtlist loadcvtlist();
+
+// True when byte k of st equals byte k of the entry's 20-byte key field for
+// every k of st: the key begins with st, and a 0 byte of st past the key's
+// end also compares equal.
+inline bool match(const tcvt& cvtp, std::string_view st) {
+  for (std::size_t k = 0; k < st.size(); ++k)
+    if (static_cast<unsigned char>(st[k]) != cvtp.inp.data[k]) return false;
+  return true;
+}
+
+// The first entry of P, in table order, whose key matches the first 20 bytes
+// of st, or nullptr. An empty candidate matches every entry.
+const tcvt* find(const tcvtlist& P, std::string_view st);
+
+#endif  // CONVERSION_CVTLIST_H_

@@ -1,0 +1,83 @@
+#include "conversion/cvtst.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/cvttesting.h"
+
+namespace {
+
+std::string hex(const std::string& bytes) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+std::string convert(const std::vector<entry>& entries, const std::string& text) {
+  const tcvtlist PC = maketable(entries);
+  tline line{};
+  line.info.assign(text);
+  cvtst(PC, line);
+  return std::string(line.info.view());
+}
+
+TEST(CvtstTest, Converts) {
+  const std::string key20 = "abcdefghijklmnopqrst";
+  struct row {
+    const char* label;
+    std::vector<entry> table;
+    std::string text;
+    std::string expected;
+  } rows[] = {
+      {"empty table", {}, "a->b", "a->b"},
+      {"key replaced",
+       {{"->", 200}},
+       "a->b",
+       "a\xC8"
+       "b"},
+      {"prefix of a key copied", {{"->", 200}}, "a-b", "a-b"},
+      {"text ends inside a key", {{"abc", 1}}, "xab", "xab"},
+      {"key at the end", {{"->", 200}}, "a->", "a\xC8"},
+      {"key followed by a 0 byte", {{"a", 1}}, std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"20-byte key then more", {{key20, 7}}, key20 + "xyz", "\x07xyz"},
+      {"longest candidate wins", {{"-", 1}, {"->", 2}, {"-->", 3}}, "-->->-", "\x03\x02\x01"},
+      {"longer key listed first", {{"ab", 1}, {"a", 2}}, "ac ab", "ac \x01"},
+      {"shorter key listed first",
+       {{"a", 2}, {"ab", 1}},
+       "ac ab",
+       "\x02"
+       "c \x01"},
+      {"skipped candidate hides a key", {{"abc", 1}, {"bd", 2}}, "abd", "abd"},
+      {"output not rescanned", {{"ab", 'a'}}, "abb", "ab"},
+      {"high bytes pass or convert", {{"\xCF\x80", 135}}, "\xCF\x80\xCF\xFF", "\x87\xCF\xFF"},
+      {"code 0", {{"x", 0}}, "axb", std::string("a\0b", 3)},
+      {"empty text", {{"a", 1}}, "", ""},
+  };
+  for (const row& r : rows) EXPECT_EQ(hex(convert(r.table, r.text)), hex(r.expected)) << r.label;
+}
+
+TEST(CvtstTest, BodyConvertsSectionNamesAlike) {
+  const tcvtlist PC = maketable({{"->", 141}});
+  tindexlist indexlist(10, 10);
+  for (const char* name : {"a->b", "->"}) {
+    auto indexp = std::make_unique<tindex>();
+    indexp->info.assign(name);
+    indexp->lines = 3;
+    indexlist.append(std::move(indexp));
+  }
+  cvtbody(PC, indexlist);
+  EXPECT_EQ(indexlist.at(0).info.view(),
+            "a\x8D"
+            "b");
+  EXPECT_EQ(indexlist.at(1).info.view(), "\x8D");
+  EXPECT_EQ(indexlist.at(0).lines, 3);
+}
+
+}  // namespace
