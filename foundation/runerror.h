@@ -23,7 +23,7 @@ inline constexpr int listfull = 214;
 inline constexpr int breakstatus = 255;
 
 // The unit numbers printed as the first half of the location.
-enum class unit : std::uint16_t { textfile = 1, tlist = 2, memory = 3 };
+enum class unit : std::uint16_t { textfile = 1, tlist = 2, memory = 3, driver = 4 };
 
 // Ends the process with `code` (0-255) as described above.
 [[noreturn]] void stop(int code, unit where,

@@ -1,0 +1,167 @@
+// Runs the built calclist binary for what the case folders cannot show: the
+// banner on a real terminal, a keyboard break, and the list limits.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/banner.h"
+#include "foundation/testfiles.h"
+
+namespace {
+
+struct result {
+  int status;  // exit status, or 128 + signal
+  std::string out;
+};
+
+int statusof(int wstatus) {
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// A fresh working directory for the test, holding `files`.
+std::string workdir(const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::string dir = temppath("work");
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  for (const auto& [name, bytes] : files) {
+    FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return dir;
+}
+
+void execcalclist(const std::string& dir, const std::vector<std::string>& args) {
+  if (chdir(dir.c_str()) != 0) _exit(127);
+  std::vector<char*> argv{const_cast<char*>(CALCLIST_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(CALCLIST_BINARY, argv.data());
+  _exit(127);
+}
+
+// Runs calclist in `dir` without a terminal; stdout goes to dir/.stdout.
+result run(const std::string& dir, const std::vector<std::string>& args) {
+  const std::string out = dir + "/.stdout";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    execcalclist(dir, args);
+  }
+  int wstatus;
+  waitpid(pid, &wstatus, 0);
+  return {statusof(wstatus), readfile(out)};
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int k = 0; k < n; ++k) out += s;
+  return out;
+}
+
+bool isstop(const std::string& out, int code) {
+  const std::string head = "Runtime error " + std::string(code < 100 ? "0" : "") +
+                           std::to_string(code) + " at ";
+  return out.size() == head.size() + 12 && out.compare(0, head.size(), head) == 0 &&
+         out[head.size() + 4] == ':' && out.substr(out.size() - 3) == ".\r\n";
+}
+
+TEST(CalclistTest, BannerGoesToTheTerminal) {
+  const std::string dir = workdir({});
+  termios raw{};
+  cfmakeraw(&raw);
+  int master;
+  const pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
+  if (pid == 0) {
+    dup2(open((dir + "/.stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open((dir + "/.stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    execcalclist(dir, {});
+  }
+  std::string screen;
+  char buf[256];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) screen.append(buf, n);
+  int wstatus;
+  waitpid(pid, &wstatus, 0);
+  close(master);
+  EXPECT_EQ(statusof(wstatus), 0);
+  EXPECT_EQ(screen, bannertext);
+  EXPECT_EQ(readfile(dir + "/.stdout"), "");
+  EXPECT_EQ(readfile(dir + "/.stderr"), "");
+}
+
+TEST(CalclistTest, KeyboardBreakEndsWith255) {
+  const std::string dir = workdir({{"cvt.lst", ""}});
+  int feed[2];
+  ASSERT_EQ(pipe(feed), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(feed[1]);
+    dup2(feed[0], 0);
+    dup2(open((dir + "/.stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    execcalclist(dir, {"", "doc.hp"});
+  }
+  close(feed[0]);
+  ASSERT_EQ(write(feed[1], "[A]\r\nx", 6), 6);
+  // The output exists once the source is open; the run then waits for input.
+  while (access((dir + "/doc.hp").c_str(), F_OK) != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(pid, SIGINT);
+  int wstatus;
+  waitpid(pid, &wstatus, 0);
+  close(feed[1]);
+  EXPECT_EQ(statusof(wstatus), 255);
+  EXPECT_EQ(readfile(dir + "/.stdout"), "");
+}
+
+TEST(CalclistTest, BodyLineLimit) {
+  for (int lines : {16380, 16381}) {
+    const std::string doc = "[A]\r\n" + repeat("x\r\n", lines);
+    const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", ""}});
+    const result r = run(dir, {"doc.txt", "doc.hp"});
+    if (lines == 16380) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "");
+      // Header and opener, the index string, 9 fillers, the section header,
+      // the body strings and the closing brace.
+      EXPECT_EQ(readfile(dir + "/doc.hp").size(), 22u + 8 + 9 * 4 + 10 + 5 * lines + 3);
+    } else {
+      EXPECT_EQ(r.status, 214);
+      EXPECT_TRUE(isstop(r.out, 214)) << r.out;
+      EXPECT_EQ(readfile(dir + "/doc.hp"), "");
+    }
+    EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
+  }
+}
+
+TEST(CalclistTest, SectionLimit) {
+  // The last header of a source makes no section of its own.
+  for (int headers : {16381, 16382}) {
+    const std::string dir = workdir({{"doc.txt", repeat("[s]\r\n", headers)}, {"cvt.lst", ""}});
+    const result r = run(dir, {"doc.txt", "doc.hp"});
+    EXPECT_EQ(r.status, headers == 16381 ? 0 : 214) << headers;
+    EXPECT_EQ(r.out == "", headers == 16381) << r.out;
+  }
+}
+
+TEST(CalclistTest, TableLimit) {
+  for (int entries : {16380, 16381}) {
+    const std::string dir =
+        workdir({{"doc.txt", "[A]\r\n"}, {"cvt.lst", repeat("ab\r\n1\r\n", entries)}});
+    const result r = run(dir, {"doc.txt", "doc.hp"});
+    EXPECT_EQ(r.status, entries == 16380 ? 0 : 214) << entries;
+    EXPECT_EQ(access((dir + "/doc.hp").c_str(), F_OK) == 0, entries == 16380);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Runs one whole-program case: copies the case folder into a fresh temporary
+// directory, runs calclist there without a controlling terminal, and compares
+// the exit status, standard output, standard error and the list written to
+// doc.hp with the case's expected files. Every other file of the case must be
+// unchanged afterwards. See tests/README.md for the layout of a case.
+//
+// usage: caserunner <calclist binary> <case folder>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::set<std::string> control = {"args",     "stdin",           "status", "expected.hp",
+                                       "expected.stdout", "expected.stderr"};
+
+std::optional<std::string> slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string hexcontext(const std::string& bytes, std::size_t at) {
+  std::string out;
+  const std::size_t from = at < 8 ? 0 : at - 8;
+  char buf[8];
+  for (std::size_t k = from; k < bytes.size() && k < at + 8; ++k) {
+    std::snprintf(buf, sizeof buf, k == at ? "[%02X]" : " %02X ",
+                  static_cast<unsigned char>(bytes[k]));
+    out += buf;
+  }
+  return out;
+}
+
+// Reports the first difference between `expected` and `actual`.
+bool same(const std::string& what, const std::string& expected, const std::string& actual) {
+  if (expected == actual) return true;
+  std::size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+  std::fprintf(stderr,
+               "%s differs at offset %zu (expected %zu bytes, got %zu)\n"
+               "  expected:%s\n  actual:  %s\n",
+               what.c_str(), at, expected.size(), actual.size(), hexcontext(expected, at).c_str(),
+               hexcontext(actual, at).c_str());
+  return false;
+}
+
+// One argument per line; no file means "doc.txt doc.hp".
+std::vector<std::string> arguments(const fs::path& casedir) {
+  const std::optional<std::string> text = slurp(casedir / "args");
+  if (!text) return {"doc.txt", "doc.hp"};
+  std::vector<std::string> args;
+  std::size_t at = 0;
+  while (at < text->size()) {
+    const std::size_t end = text->find('\n', at);
+    args.push_back(text->substr(at, end - at));
+    at = end == std::string::npos ? text->size() : end + 1;
+  }
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: caserunner <calclist binary> <case folder>\n");
+    return 2;
+  }
+  const fs::path binary = fs::absolute(argv[1]);
+  const fs::path casedir = fs::absolute(argv[2]);
+  std::string pattern = (fs::temp_directory_path() / "calclist-case-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const fs::path work = pattern;
+
+  std::vector<fs::path> inputs;
+  for (const auto& item : fs::recursive_directory_iterator(casedir)) {
+    const fs::path relative = fs::relative(item.path(), casedir);
+    if (control.count(relative.string())) continue;
+    if (item.is_directory()) {
+      fs::create_directories(work / relative);
+    } else {
+      fs::copy_file(item.path(), work / relative);
+      if (relative != "doc.hp") inputs.push_back(relative);
+    }
+  }
+
+  const std::vector<std::string> args = arguments(casedir);
+  const std::optional<std::string> stdinname = slurp(casedir / "stdin");
+  const fs::path out = work / ".stdout";
+  const fs::path err = work / ".stderr";
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A new session has no controlling terminal, so the banner goes to
+    // standard error where it can be compared.
+    setsid();
+    if (chdir(work.c_str()) != 0) _exit(127);
+    const std::string in = stdinname ? stdinname->substr(0, stdinname->find('\n')) : "/dev/null";
+    dup2(open(in.c_str(), O_RDONLY), 0);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    std::vector<char*> argvector{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argvector.push_back(const_cast<char*>(a.c_str()));
+    argvector.push_back(nullptr);
+    execv(binary.c_str(), argvector.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+
+  bool ok = true;
+  const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  const int expectedstatus = std::atoi(slurp(casedir / "status").value_or("0").c_str());
+  if (status != expectedstatus) {
+    std::fprintf(stderr, "exit status %d, expected %d\n", status, expectedstatus);
+    ok = false;
+  }
+  // The location of a stop depends on the build; only its form is fixed.
+  const std::regex location(" at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
+  const std::string stdoutbytes =
+      std::regex_replace(slurp(out).value_or(""), location, " at XXXX:XXXX.\r\n");
+  ok &= same("stdout", slurp(casedir / "expected.stdout").value_or(""), stdoutbytes);
+  ok &= same("stderr", slurp(casedir / "expected.stderr").value_or(""), slurp(err).value_or(""));
+
+  const std::optional<std::string> expectedlist = slurp(casedir / "expected.hp");
+  const std::optional<std::string> list = slurp(work / "doc.hp");
+  if (expectedlist) {
+    ok &= same("doc.hp", *expectedlist, list.value_or(""));
+    if (!list) std::fprintf(stderr, "doc.hp was not written\n");
+    ok &= list.has_value();
+  } else if (list) {
+    std::fprintf(stderr, "doc.hp exists but the case expects none\n");
+    ok = false;
+  }
+  for (const fs::path& input : inputs)
+    ok &= same(input.string() + " (must be unchanged)", *slurp(casedir / input),
+               slurp(work / input).value_or(""));
+
+  if (ok) {
+    fs::remove_all(work);
+  } else {
+    std::fprintf(stderr, "case %s failed; its files are in %s\n", casedir.c_str(), work.c_str());
+  }
+  return ok ? 0 : 1;
+}
