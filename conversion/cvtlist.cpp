@@ -27,8 +27,11 @@ tcvtlist loadcvtlist() {
 const tcvt* find(const tcvtlist& P, std::string_view st) {
   st = st.substr(0, maxkey);
   const auto test = [st](const tcvt& cvtp) { return match(cvtp, st); };
-  // Only entries whose first key byte equals the candidate's can match, so
-  // the scan may skip straight to them; it still goes in table order.
   if (st.empty()) return P.firstthat(test);
-  return P.firstthat(static_cast<unsigned char>(st[0]), test);
+  // Only entries whose key field holds the candidate's last byte at the same
+  // place can match, so the scan skips straight to them, still in table
+  // order. The last byte is the one that rules out most entries: the earlier
+  // bytes were already matched by the lookup of the shorter candidate.
+  const std::size_t last = st.size() - 1;
+  return P.firstthat(last, static_cast<unsigned char>(st[last]), test);
 }

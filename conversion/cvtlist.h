@@ -23,12 +23,13 @@ struct tcvt : tobject {
   std::uint8_t out;
 };
 
-// The first key byte of an entry, which lets lookups skip entries with memchr.
-struct cvthead {
-  unsigned char operator()(const tcvt& cvtp) const { return cvtp.inp.data[0]; }
+// The key field of an entry, whose bytes let lookups skip entries with memchr.
+struct cvtkey {
+  static constexpr std::size_t width = maxkey;
+  const unsigned char* operator()(const tcvt& cvtp) const { return cvtp.inp.data; }
 };
 
-using tcvtlist = tlist<tcvt, cvthead>;
+using tcvtlist = tlist<tcvt, cvtkey>;
 
 inline constexpr const char* cvtfilename = "cvt.lst";
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,28 @@ TEST(CvtlistTest, FindGivesFirstKeyThatBeginsWithCandidate) {
   for (const row& r : rows) {
     const tcvt* found = find(r.table, r.candidate);
     EXPECT_EQ(found == nullptr ? -1 : found->out, r.code) << r.label;
+  }
+}
+
+// The skipping scan must give exactly the entry that a plain scan of every
+// entry in table order gives.
+TEST(CvtlistTest, FindAgreesWithPlainScan) {
+  std::mt19937 random(20);
+  const char alphabet[] = {'a', 'b', '\0'};
+  const auto text = [&](std::size_t n) {
+    std::string s;
+    while (s.size() < n) s += alphabet[random() % 3];
+    return s;
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<entry> entries;
+    for (unsigned n = random() % 12; n > 0; --n) entries.push_back({text(1 + random() % 4), 0});
+    const tcvtlist P = maketable(entries);
+    for (int c = 0; c < 20; ++c) {
+      const std::string st = text(random() % 6);
+      const tcvt* plain = P.firstthat([&](const tcvt& e) { return match(e, st); });
+      EXPECT_EQ(find(P, st), plain) << trial << " " << c;
+    }
   }
 }
 

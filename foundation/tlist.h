@@ -11,6 +11,7 @@
 #define FOUNDATION_TLIST_H_
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -26,14 +27,19 @@ struct tobject {
 
 inline constexpr int maxcollection = 16380;
 
-// An ordered list of T records. When Head is given, Head()(record) is one byte
-// that the list keeps beside each element in one contiguous array, so that a
-// search for elements with a given head byte can skip the others with memchr
-// while still visiting elements in position order.
-template <class T, class Head = void>
+// The default for lists whose elements have no key bytes.
+struct nokey {
+  static constexpr std::size_t width = 0;
+};
+
+// An ordered list of T records. When Key is given, Key()(record) points at
+// Key::width key bytes of the record, which must not change once appended.
+// The list keeps a copy of byte k of every key in one contiguous column per
+// k, so that a search for elements with a given byte at k can skip the others
+// with memchr while still visiting elements in position order.
+template <class T, class Key = nokey>
 class tlist {
   static_assert(std::is_base_of_v<tobject, T>);
-  static constexpr bool hasheads = !std::is_void_v<Head>;
 
  public:
   // An empty list with room for `capacity` elements, growing by `step`.
@@ -50,7 +56,10 @@ class tlist {
   void append(std::unique_ptr<T> record) {
     if (count() == maxcollection) stop(listfull, unit::tlist);
     if (items_.size() == items_.capacity()) reserve(count() + step_);
-    if constexpr (hasheads) heads_.push_back(Head()(*record));
+    if constexpr (Key::width > 0) {
+      const unsigned char* key = Key()(*record);
+      for (std::size_t k = 0; k < Key::width; ++k) columns_[k].push_back(key[k]);
+    }
     items_.push_back(std::move(record));
   }
 
@@ -69,14 +78,14 @@ class tlist {
     return nullptr;
   }
 
-  // As firstthat, over the elements whose head byte is `head` only.
+  // As firstthat, over the elements whose key byte k is `byte` only.
   template <class Test>
-  T* firstthat(unsigned char head, Test&& test) const requires hasheads {
-    const unsigned char* base = heads_.data();
-    const unsigned char* end = base + heads_.size();
+  T* firstthat(std::size_t k, unsigned char byte, Test&& test) const requires(Key::width > 0) {
+    const unsigned char* base = columns_[k].data();
+    const unsigned char* end = base + columns_[k].size();
     for (const unsigned char* p = base; p != end; ++p) {
       p = static_cast<const unsigned char*>(
-          std::memchr(p, head, static_cast<std::size_t>(end - p)));
+          std::memchr(p, byte, static_cast<std::size_t>(end - p)));
       if (p == nullptr) break;
       T* item = items_[static_cast<std::size_t>(p - base)].get();
       if (test(*item)) return item;
@@ -94,12 +103,12 @@ class tlist {
   void reserve(int capacity) {
     const auto n = static_cast<std::size_t>(std::min(capacity, maxcollection));
     items_.reserve(n);
-    if constexpr (hasheads) heads_.reserve(n);
+    for (auto& column : columns_) column.reserve(n);
   }
 
   int step_;
   std::vector<std::unique_ptr<T>> items_;
-  std::vector<unsigned char> heads_;
+  std::array<std::vector<unsigned char>, Key::width> columns_;
 };
 
 #endif  // FOUNDATION_TLIST_H_

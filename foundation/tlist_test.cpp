@@ -19,8 +19,11 @@ struct trecord : tobject {
   }
 };
 
-struct recordhead {
-  unsigned char operator()(const trecord& r) const { return static_cast<unsigned char>(r.name); }
+struct recordkey {
+  static constexpr std::size_t width = 1;
+  const unsigned char* operator()(const trecord& r) const {
+    return reinterpret_cast<const unsigned char*>(&r.name);
+  }
 };
 
 template <class L>
@@ -73,17 +76,17 @@ TEST(TlistTest, FirstThatStopsAtFirstHit) {
   EXPECT_EQ(visited, "ab");
 }
 
-TEST(TlistTest, FirstThatByHeadVisitsOnlyThatHeadInOrder) {
-  tlist<trecord, recordhead> list(10, 10);
+TEST(TlistTest, FirstThatByKeyByteVisitsOnlyThoseInOrder) {
+  tlist<trecord, recordkey> list(10, 10);
   appendnames(list, "abaca");
   std::vector<const trecord*> visited;
-  const trecord* found = list.firstthat('a', [&](const trecord& r) {
+  const trecord* found = list.firstthat(0, 'a', [&](const trecord& r) {
     visited.push_back(&r);
     return visited.size() == 3;
   });
   EXPECT_EQ(visited, (std::vector<const trecord*>{&list.at(0), &list.at(2), &list.at(4)}));
   EXPECT_EQ(found, &list.at(4));
-  EXPECT_EQ(list.firstthat('z', [](const trecord&) { return true; }), nullptr);
+  EXPECT_EQ(list.firstthat(0, 'z', [](const trecord&) { return true; }), nullptr);
 }
 
 TEST(TlistTest, HoldsAtMost16380) {
