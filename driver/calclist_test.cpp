@@ -8,11 +8,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "document/writer.h"
 #include "driver/banner.h"
 #include "foundation/testfiles.h"
 
@@ -70,8 +72,8 @@ std::string repeat(const std::string& s, int n) {
 }
 
 bool isstop(const std::string& out, int code) {
-  const std::string head = "Runtime error " + std::string(code < 100 ? "0" : "") +
-                           std::to_string(code) + " at ";
+  const std::string head =
+      "Runtime error " + std::string(code < 100 ? "0" : "") + std::to_string(code) + " at ";
   return out.size() == head.size() + 12 && out.compare(0, head.size(), head) == 0 &&
          out[head.size() + 4] == ':' && out.substr(out.size() - 3) == ".\r\n";
 }
@@ -161,6 +163,90 @@ TEST(CalclistTest, TableLimit) {
     const result r = run(dir, {"doc.txt", "doc.hp"});
     EXPECT_EQ(r.status, entries == 16380 ? 0 : 214) << entries;
     EXPECT_EQ(access((dir + "/doc.hp").c_str(), F_OK) == 0, entries == 16380);
+  }
+}
+
+std::string utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  return s + static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// The body strings of a list, without their quotes.
+std::vector<std::string> bodystrings(const std::string& list) {
+  std::vector<std::string> strings;
+  for (std::size_t at = list.find("{ ") + 2; at < list.size();) {
+    const std::size_t end = list.find("\r\n", at);
+    if (list[at] == '"') strings.push_back(list.substr(at + 1, end - at - 2));
+    at = end + 2;
+  }
+  return strings;
+}
+
+// Every character of the calculator's codes 128 to 255, and the documented
+// alternates, written in UTF-8, becomes its single code.
+TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
+  const char32_t symbols[32] = {0x2221, 0,      0x2207, 0x221A, 0x222B, 0x03A3, 0x25B6, 0x03C0,
+                                0x2202, 0x2264, 0x2265, 0x2260, 0x03B1, 0x2192, 0x2190, 0x2193,
+                                0x2191, 0x03B3, 0x03B4, 0x03B5, 0x03B7, 0x03B8, 0x03BB, 0x03C1,
+                                0x03C3, 0x03C4, 0x03C9, 0x0394, 0x03A0, 0x03A9, 0x25A0, 0x221E};
+  std::vector<std::pair<std::string, int>> keys;
+  for (int code = 128; code < 160; ++code)
+    keys.push_back({code == 129 ? "x\xCC\x84" : utf8(symbols[code - 128]), code});
+  for (int code = 160; code < 256; ++code)
+    keys.push_back({utf8(static_cast<char32_t>(code)), code});
+  for (auto [alternate, code] : std::vector<std::pair<char32_t, int>>{{0x2220, 128},
+                                                                      {0x0101, 129},
+                                                                      {0x2211, 133},
+                                                                      {0x03BC, 181},
+                                                                      {0x2206, 155},
+                                                                      {0x220F, 156},
+                                                                      {0x2126, 157}})
+    keys.push_back({utf8(alternate), code});
+
+  std::string doc = "[all]\r\n";
+  for (const auto& [key, code] : keys) doc += key + "\r\n";
+  const std::string dir =
+      workdir({{"doc.txt", doc}, {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
+  ASSERT_EQ(run(dir, {"doc.txt", "doc.hp"}).status, 0);
+  const std::vector<std::string> strings = bodystrings(readfile(dir + "/doc.hp"));
+  ASSERT_EQ(strings.size(), pagesize + 1 + keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    EXPECT_EQ(strings[pagesize + 1 + k], std::string(1, static_cast<char>(keys[k].second)))
+        << keys[k].second;
+  // Nothing else is in the table.
+  const std::string table = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\r'), static_cast<long>(2 * keys.size()));
+}
+
+// The shipped manual converts with the shipped table, every symbol in it
+// becomes a calculator code, and its lines fit the 22-column screen.
+TEST(CalclistTest, ManualConverts) {
+  const std::string dir = workdir({{"Calclist.doc", readfile(CALCLIST_SOURCE_DIR "/Calclist.doc")},
+                                   {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
+  const result r = run(dir, {"Calclist.doc", "Calclist.hp"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  const std::vector<std::string> strings = bodystrings(readfile(dir + "/Calclist.hp"));
+  ASSERT_GT(strings.size(), 100u);
+  const auto continuation = [](const std::string& s, std::size_t k) {
+    return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
+  };
+  for (const std::string& s : strings) {
+    EXPECT_LE(s.size(), 22u) << s;
+    // A lead byte followed by its continuation bytes is UTF-8 left unconverted.
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      const auto b = static_cast<unsigned char>(s[k]);
+      const bool two = b >= 0xC2 && b <= 0xDF && continuation(s, k + 1);
+      const bool three = b >= 0xE0 && b <= 0xEF && continuation(s, k + 1) && continuation(s, k + 2);
+      EXPECT_FALSE(two || three) << "unconverted UTF-8 in: " << s;
+    }
   }
 }
 
