@@ -48,9 +48,9 @@ stoptext stopline(int code, unit where, std::uint_least32_t line) {
   return t;
 }
 
-void stop(int code, unit where, std::source_location at) {
+void stop(int code, unit where, std::uint_least32_t line) {
   if (currenthook != nullptr) currenthook(code);
-  const stoptext t = stopline(code, where, at.line());
+  const stoptext t = stopline(code, where, line);
   ssize_t written;
   do {
     written = ::write(STDOUT_FILENO, t.bytes.data(), t.size);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 
 // Stop codes raised by this program itself; operating-system codes come
 // from the text file unit.
@@ -25,9 +24,10 @@ inline constexpr int breakstatus = 255;
 // The unit numbers printed as the first half of the location.
 enum class unit : std::uint16_t { textfile = 1, tlist = 2, memory = 3, driver = 4 };
 
-// Ends the process with `code` (0-255) as described above.
-[[noreturn]] void stop(int code, unit where,
-                       std::source_location at = std::source_location::current());
+// Ends the process with `code` (0-255) as described above; `line` defaults to
+// the line of the call (a compiler builtin, as both g++ and clang 14 have it,
+// unlike std::source_location).
+[[noreturn]] void stop(int code, unit where, std::uint_least32_t line = __builtin_LINE());
 
 // The stop line for `code` detected in `where` at `line`, and its length.
 struct stoptext {

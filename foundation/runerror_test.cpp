@@ -30,6 +30,9 @@ TEST(RunerrorDeathTest, StopExitsWithCode) {
 }
 
 TEST(RunerrorDeathTest, ExhaustedMemoryStopsWith203) {
+#ifdef CALCLIST_SANITIZED
+  GTEST_SKIP() << "the sanitizer's allocator reports the failure itself";
+#endif
   EXPECT_EXIT(
       {
         installstops();

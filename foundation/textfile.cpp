@@ -180,7 +180,7 @@ std::size_t textfile::readline(std::span<unsigned char> dest) {
     while (brk != last && *brk != cr && *brk != ctrlz) ++brk;
     const auto n = static_cast<std::size_t>(brk - first);
     const std::size_t take = std::min(n, dest.size() - kept);
-    std::memcpy(dest.data() + kept, first, take);
+    if (take > 0) std::memcpy(dest.data() + kept, first, take);
     kept += take;
     pos_ += n;
     if (brk != last) break;

@@ -27,7 +27,7 @@ struct textstring {
   // Keeps the first N bytes of s.
   void assign(std::string_view s) {
     len = static_cast<std::uint8_t>(std::min(s.size(), N));
-    std::memcpy(data, s.data(), len);
+    if (len > 0) std::memcpy(data, s.data(), len);
   }
   std::string_view view() const { return {reinterpret_cast<const char*>(data), len}; }
 };

@@ -1,0 +1,44 @@
+// Loads a conversion table from the input and converts a text with it. The
+// input up to its first empty line is the table, the rest (cut to 255 bytes)
+// the text; without an empty line the input is both. Checks: loading stops
+// only with 106, the result is never longer than the text, and an empty table
+// changes nothing.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "conversion/cvtlist.h"
+#include "conversion/cvtst.h"
+#include "foundation/stoptrap.h"
+#include "fuzz/memfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static memfile table;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find("\r\n\r\n");
+  const std::string_view tablebytes = split == input.npos ? input : input.substr(0, split + 4);
+  const std::string_view text =
+      (split == input.npos ? input : input.substr(split + 4)).substr(0, maxline);
+  table.set(tablebytes);
+
+  std::optional<tcvtlist> cvts;
+  const std::optional<int> code = stopcode([&] {
+    textfile inf;
+    inf.assign(table.name());
+    inf.reset();
+    cvts.emplace(readcvtlist(inf));
+    inf.close();
+  });
+  if (code) {
+    if (*code != badnumber) std::abort();
+    return 0;
+  }
+
+  tline line{};
+  line.info.assign(text);
+  cvtst(*cvts, line);
+  if (line.info.len > text.size()) std::abort();
+  if (cvts->count() == 0 && line.info.view() != text) std::abort();
+  return 0;
+}
