@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,12 +51,17 @@ void execcalclist(const std::string& dir, const std::vector<std::string>& args) 
   _exit(127);
 }
 
-// Runs calclist in `dir` without a terminal; stdout goes to dir/.stdout.
-result run(const std::string& dir, const std::vector<std::string>& args) {
+// Runs calclist in `dir` without a terminal; stdout goes to dir/.stdout. A
+// non-zero `memorylimit` caps the process's address space (bytes).
+result run(const std::string& dir, const std::vector<std::string>& args, rlim_t memorylimit = 0) {
   const std::string out = dir + "/.stdout";
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
+    if (memorylimit != 0) {
+      const rlimit limit{memorylimit, memorylimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     dup2(open("/dev/null", O_RDONLY), 0);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     execcalclist(dir, args);
@@ -149,21 +155,61 @@ TEST(CalclistTest, BodyLineLimit) {
 TEST(CalclistTest, SectionLimit) {
   // The last header of a source makes no section of its own.
   for (int headers : {16381, 16382}) {
-    const std::string dir = workdir({{"doc.txt", repeat("[s]\r\n", headers)}, {"cvt.lst", ""}});
+    const std::string doc = repeat("[s]\r\n", headers);
+    const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", ""}});
     const result r = run(dir, {"doc.txt", "doc.hp"});
-    EXPECT_EQ(r.status, headers == 16381 ? 0 : 214) << headers;
-    EXPECT_EQ(r.out == "", headers == 16381) << r.out;
+    if (headers == 16381) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "");
+    } else {
+      EXPECT_EQ(r.status, 214);
+      EXPECT_TRUE(isstop(r.out, 214)) << r.out;
+      EXPECT_EQ(readfile(dir + "/doc.hp"), "");
+    }
+    EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
   }
 }
 
 TEST(CalclistTest, TableLimit) {
   for (int entries : {16380, 16381}) {
-    const std::string dir =
-        workdir({{"doc.txt", "[A]\r\n"}, {"cvt.lst", repeat("ab\r\n1\r\n", entries)}});
+    const std::string table = repeat("ab\r\n1\r\n", entries);
+    const std::string dir = workdir({{"doc.txt", "[A]\r\n"}, {"cvt.lst", table}});
     const result r = run(dir, {"doc.txt", "doc.hp"});
     EXPECT_EQ(r.status, entries == 16380 ? 0 : 214) << entries;
+    EXPECT_EQ(r.out == "", entries == 16380) << r.out;
+    // The table is loaded before the output is created.
     EXPECT_EQ(access((dir + "/doc.hp").c_str(), F_OK) == 0, entries == 16380);
+    EXPECT_EQ(readfile(dir + "/cvt.lst"), table);
   }
+}
+
+// Under ever smaller address-space limits a large run either completes, or
+// stops with 203 leaving no output or an empty one, or (below what the
+// dynamic loader needs) never starts; it never crashes.
+TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
+#ifdef CALCLIST_SANITIZED
+  GTEST_SKIP() << "the sanitizers need more address space than any limit here";
+#endif
+  const std::string doc = "[A]\r\n" + repeat(std::string(250, 'y') + "\r\n", 16000);
+  const std::string table = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
+  int stops = 0;
+  for (rlim_t mb = 32; mb >= 2; --mb) {
+    const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
+    const result r = run(dir, {"doc.txt", "doc.hp"}, mb << 20);
+    const std::string list = readfile(dir + "/doc.hp");
+    if (r.status == 203) {
+      ++stops;
+      EXPECT_TRUE(isstop(r.out, 203)) << r.out;
+      EXPECT_EQ(list, "") << mb;
+    } else if (r.status == 0) {
+      EXPECT_EQ(list.size(), 22u + 8 + 9 * 4 + 10 + 254 * 16000 + 3) << mb;
+    } else {
+      EXPECT_EQ(r.status, 127) << mb << " MB";  // the loader could not map the program
+    }
+    EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
+    EXPECT_EQ(readfile(dir + "/cvt.lst"), table);
+  }
+  EXPECT_GT(stops, 0);
 }
 
 std::string utf8(char32_t c) {

@@ -4,7 +4,11 @@
 // doc.hp with the case's expected files. Every other file of the case must be
 // unchanged afterwards. See tests/README.md for the layout of a case.
 //
-// usage: caserunner <calclist binary> <case folder>
+// With --memcheck the run goes through valgrind: any memory error fails the
+// case, and so does any block left allocated after a completed run (a stop
+// ends the process at once and may leave reachable blocks, but no lost ones).
+//
+// usage: caserunner [--memcheck] <calclist binary> <case folder>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> control = {"args",     "stdin",           "status", "expected.hp",
-                                       "expected.stdout", "expected.stderr"};
+const std::set<std::string> control = {"args",        "stdin",           "status",
+                                       "expected.hp", "expected.stdout", "expected.stderr"};
 
 std::optional<std::string> slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -75,12 +79,13 @@ std::vector<std::string> arguments(const fs::path& casedir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: caserunner <calclist binary> <case folder>\n");
+  const bool memcheck = argc == 4 && std::string(argv[1]) == "--memcheck";
+  if (argc != 3 && !memcheck) {
+    std::fprintf(stderr, "usage: caserunner [--memcheck] <calclist binary> <case folder>\n");
     return 2;
   }
-  const fs::path binary = fs::absolute(argv[1]);
-  const fs::path casedir = fs::absolute(argv[2]);
+  const fs::path binary = fs::absolute(argv[argc - 2]);
+  const fs::path casedir = fs::absolute(argv[argc - 1]);
   std::string pattern = (fs::temp_directory_path() / "calclist-case-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
@@ -104,6 +109,20 @@ int main(int argc, char** argv) {
   const std::optional<std::string> stdinname = slurp(casedir / "stdin");
   const fs::path out = work / ".stdout";
   const fs::path err = work / ".stderr";
+  const fs::path log = work / ".valgrind";
+  const int expectedstatus = std::atoi(slurp(casedir / "status").value_or("0").c_str());
+  const std::string leakkinds = expectedstatus == 0 ? "all" : "definite,indirect";
+  std::vector<std::string> command;
+  if (memcheck)
+    command = {"valgrind",
+               "--quiet",
+               "--error-exitcode=199",
+               "--leak-check=full",
+               "--show-leak-kinds=" + leakkinds,
+               "--errors-for-leak-kinds=" + leakkinds,
+               "--log-file=" + log.string()};
+  command.push_back(binary.string());
+  command.insert(command.end(), args.begin(), args.end());
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -115,10 +134,10 @@ int main(int argc, char** argv) {
     dup2(open(in.c_str(), O_RDONLY), 0);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    std::vector<char*> argvector{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : args) argvector.push_back(const_cast<char*>(a.c_str()));
+    std::vector<char*> argvector;
+    for (const std::string& a : command) argvector.push_back(const_cast<char*>(a.c_str()));
     argvector.push_back(nullptr);
-    execv(binary.c_str(), argvector.data());
+    execvp(argvector[0], argvector.data());
     _exit(127);
   }
   int wstatus = 0;
@@ -126,7 +145,6 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  const int expectedstatus = std::atoi(slurp(casedir / "status").value_or("0").c_str());
   if (status != expectedstatus) {
     std::fprintf(stderr, "exit status %d, expected %d\n", status, expectedstatus);
     ok = false;
@@ -151,6 +169,12 @@ int main(int argc, char** argv) {
   for (const fs::path& input : inputs)
     ok &= same(input.string() + " (must be unchanged)", *slurp(casedir / input),
                slurp(work / input).value_or(""));
+
+  if (memcheck) {
+    const std::string report = slurp(log).value_or("");
+    if (!report.empty()) std::fprintf(stderr, "valgrind:\n%s", report.c_str());
+    ok &= report.empty();
+  }
 
   if (ok) {
     fs::remove_all(work);
