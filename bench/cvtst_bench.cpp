@@ -79,7 +79,7 @@ void BM_ConvertLargestDocument(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     int n = 0;
-    bodylist.foreach ([&](tline& l) { l.info.assign(text[n++]); });
+    bodylist.foreach([&](tline& l) { l.info.assign(text[n++]); });
     state.ResumeTiming();
     cvtbody(cvts, bodylist);
     benchmark::DoNotOptimize(bodylist.at(0).info.len);

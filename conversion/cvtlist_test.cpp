@@ -19,7 +19,7 @@ std::vector<entry> load(const std::string& bytes) {
   const tcvtlist cvts = readcvtlist(inf);
   inf.close();
   std::vector<entry> entries;
-  cvts.foreach ([&](const tcvt& e) {
+  cvts.foreach([&](const tcvt& e) {
     for (std::size_t k = e.inp.len; k < maxkey; ++k) EXPECT_EQ(e.inp.data[k], 0) << k;
     entries.push_back({std::string(e.inp.view()), e.out});
   });

@@ -17,7 +17,7 @@ void cvtst(const tcvtlist& PC, tline& P);
 // tline records or of records derived from them (the sections).
 template <class L>
 void cvtbody(const tcvtlist& PC, L& P) {
-  P.foreach ([&PC](tline& record) { cvtst(PC, record); });
+  P.foreach([&PC](tline& record) { cvtst(PC, record); });
 }
 
 #endif  // CONVERSION_CVTST_H_

@@ -12,13 +12,13 @@ namespace {
 // "|".
 std::string dump(const tdocument& doc) {
   std::string out;
-  doc.indexlist.foreach ([&](const tindex& s) {
+  doc.indexlist.foreach([&](const tindex& s) {
     if (!out.empty()) out += '|';
     out += std::string(s.info.view()) + "(" + std::to_string(s.lines) + ")";
   });
   out += " /";
   char sep = ' ';
-  doc.bodylist.foreach ([&](const tline& l) {
+  doc.bodylist.foreach([&](const tline& l) {
     out += sep;
     out += l.info.view();
     sep = '|';

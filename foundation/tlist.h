@@ -95,7 +95,7 @@ class tlist {
 
   // Calls action(element) on every element in position order.
   template <class Action>
-  void foreach (Action&& action) const {
+  void foreach(Action&& action) const {
     for (const auto& item : items_) action(*item);
   }
 

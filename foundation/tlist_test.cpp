@@ -42,7 +42,7 @@ TEST(TlistTest, KeepsOrderAndDestroysInOrder) {
     tlist<trecord> list(2, 1);
     appendnames(list, "abcde", &destroyed);
     std::string seen;
-    list.foreach ([&](trecord& r) { seen += r.name; });
+    list.foreach([&](trecord& r) { seen += r.name; });
     EXPECT_EQ(seen, "abcde");
     EXPECT_EQ(list.count(), 5);
   }
