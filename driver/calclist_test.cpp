@@ -77,6 +77,8 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
+constexpr int maxbody = 16380;
+
 bool isstop(const std::string& out, int code) {
   const std::string head =
       "Runtime error " + std::string(code < 100 ? "0" : "") + std::to_string(code) + " at ";
@@ -132,41 +134,40 @@ TEST(CalclistTest, KeyboardBreakEndsWith255) {
   EXPECT_EQ(readfile(dir + "/.stdout"), "");
 }
 
-TEST(CalclistTest, BodyLineLimit) {
-  for (int lines : {16380, 16381}) {
-    const std::string doc = "[A]\r\n" + repeat("x\r\n", lines);
-    const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", ""}});
-    const result r = run(dir, {"doc.txt", "doc.hp"});
-    if (lines == 16380) {
-      EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(r.out, "");
-      // Header and opener, the index string, 9 fillers, the section header,
-      // the body strings and the closing brace.
-      EXPECT_EQ(readfile(dir + "/doc.hp").size(), 22u + 8 + 9 * 4 + 10 + 5 * lines + 3);
+// Documents at the list limit convert; one element more stops with 214 after
+// the output was created and before anything was written to it.
+TEST(CalclistTest, DocumentLimits) {
+  // Header and opener, the index string, 9 fillers, the section header, the
+  // body strings and the closing brace.
+  const std::size_t fullsection = 22u + 8 + 9 * 4 + 10 + 5 * maxbody + 3;
+  struct row {
+    const char* label;
+    std::string doc;
+    bool fits;
+    std::size_t listsize;  // 0: not checked
+  } rows[] = {
+      {"16380 body lines", "[A]\r\n" + repeat("x\r\n", maxbody), true, fullsection},
+      {"16381 body lines", "[A]\r\n" + repeat("x\r\n", maxbody + 1), false, 0},
+      // The last header of a source makes no section of its own.
+      {"16380 sections", repeat("[s]\r\n", maxbody + 1), true, 0},
+      {"16381 sections", repeat("[s]\r\n", maxbody + 2), false, 0},
+  };
+  for (const row& r : rows) {
+    const std::string dir = workdir({{"doc.txt", r.doc}, {"cvt.lst", ""}});
+    const result res = run(dir, {"doc.txt", "doc.hp"});
+    const std::string list = readfile(dir + "/doc.hp");
+    if (r.fits) {
+      EXPECT_EQ(res.status, 0) << r.label;
+      EXPECT_EQ(res.out, "") << r.label;
+      if (r.listsize != 0) {
+        EXPECT_EQ(list.size(), r.listsize) << r.label;
+      }
     } else {
-      EXPECT_EQ(r.status, 214);
-      EXPECT_TRUE(isstop(r.out, 214)) << r.out;
-      EXPECT_EQ(readfile(dir + "/doc.hp"), "");
+      EXPECT_EQ(res.status, 214) << r.label;
+      EXPECT_TRUE(isstop(res.out, 214)) << r.label << ": " << res.out;
+      EXPECT_EQ(list, "") << r.label;
     }
-    EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
-  }
-}
-
-TEST(CalclistTest, SectionLimit) {
-  // The last header of a source makes no section of its own.
-  for (int headers : {16381, 16382}) {
-    const std::string doc = repeat("[s]\r\n", headers);
-    const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", ""}});
-    const result r = run(dir, {"doc.txt", "doc.hp"});
-    if (headers == 16381) {
-      EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(r.out, "");
-    } else {
-      EXPECT_EQ(r.status, 214);
-      EXPECT_TRUE(isstop(r.out, 214)) << r.out;
-      EXPECT_EQ(readfile(dir + "/doc.hp"), "");
-    }
-    EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
+    EXPECT_EQ(readfile(dir + "/doc.txt"), r.doc) << r.label;
   }
 }
 
