@@ -1,7 +1,5 @@
 #include "conversion/cvtst.h"
 
-#include <algorithm>
-
 void cvtst(const tcvtlist& PC, tline& P) {
   const std::string_view T = P.info.view();
   const std::size_t n = T.size();
@@ -32,6 +30,5 @@ void cvtst(const tcvtlist& PC, tline& P) {
     }
     i += len;
   }
-  P.info.len = static_cast<std::uint8_t>(sp);
-  std::copy(s, s + sp, P.info.data);
+  P.info.assign({reinterpret_cast<const char*>(s), sp});
 }
