@@ -9,21 +9,12 @@
 #include <vector>
 
 #include "conversion/cvtst.h"
+#include "document/document.h"
 #include "foundation/records.h"
+#include "testing/tables.h"
+#include "testing/utf8.h"
 
 namespace {
-
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  s += static_cast<char>(0x80 | (c & 0x3F));
-  return s;
-}
 
 // Latin-1 letters (2 bytes) and arrows (3 bytes).
 std::vector<std::string> keys() {
@@ -34,14 +25,10 @@ std::vector<std::string> keys() {
 }
 
 tcvtlist table(const std::vector<std::string>& k) {
-  tcvtlist cvts(50, 10);
-  for (std::size_t n = 0; n < k.size(); ++n) {
-    auto convt = std::make_unique<tcvt>();
-    convt->inp.assign(k[n]);
-    convt->out = static_cast<std::uint8_t>(128 + n % 128);
-    cvts.append(std::move(convt));
-  }
-  return cvts;
+  std::vector<entry> entries;
+  for (std::size_t n = 0; n < k.size(); ++n)
+    entries.push_back({k[n], static_cast<int>(128 + n % 128)});
+  return maketable(entries);
 }
 
 // Mostly ASCII; about one character in eight is a key, and some are UTF-8
@@ -70,7 +57,7 @@ void BM_ConvertLargestDocument(benchmark::State& state) {
   const tcvtlist cvts = table(k);
   const int lines = static_cast<int>(state.range(0));
   const std::vector<std::string> text = document(k, lines);
-  tlinelist bodylist(100, 10);
+  tlinelist bodylist;
   for (const std::string& line : text) {
     auto bodyp = std::make_unique<tline>();
     bodyp->info.assign(line);

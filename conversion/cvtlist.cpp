@@ -4,7 +4,7 @@
 #include <utility>
 
 tcvtlist readcvtlist(textfile& inf) {
-  tcvtlist cvts(50, 10);
+  tcvtlist cvts;
   while (!inf.eof() && !inf.eoln()) {
     auto convt = std::make_unique<tcvt>();
     inf.readline(convt->inp);

@@ -12,24 +12,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "conversion/tcvtlist.h"
+#include "foundation/records.h"
 #include "foundation/textfile.h"
-#include "foundation/textstring.h"
-#include "foundation/tlist.h"
-
-// One table entry. The key field holds 0 past the key's length, and the
-// lookup relies on it.
-struct tcvt : tobject {
-  cvtstr inp;
-  std::uint8_t out;
-};
-
-// The key field of an entry, whose bytes let lookups skip entries with memchr.
-struct cvtkey {
-  static constexpr std::size_t width = maxkey;
-  const unsigned char* operator()(const tcvt& cvtp) const { return cvtp.inp.data; }
-};
-
-using tcvtlist = tlist<tcvt, cvtkey>;
 
 inline constexpr const char* cvtfilename = "cvt.lst";
 

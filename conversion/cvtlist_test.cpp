@@ -6,24 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "conversion/cvttesting.h"
-#include "foundation/stoptrap.h"
-#include "foundation/testfiles.h"
+#include "testing/memchannel.h"
+#include "testing/stoptrap.h"
+#include "testing/tables.h"
 
 namespace {
 
 std::vector<entry> load(const std::string& bytes) {
+  memchannel source(bytes);
   textfile inf;
-  inf.assign(writefile("cvt.lst", bytes));
-  inf.reset();
+  inf.reset(source);
   const tcvtlist cvts = readcvtlist(inf);
   inf.close();
-  std::vector<entry> entries;
   cvts.foreach([&](const tcvt& e) {
     for (std::size_t k = e.inp.len; k < maxkey; ++k) EXPECT_EQ(e.inp.data[k], 0) << k;
-    entries.push_back({std::string(e.inp.view()), e.out});
   });
-  return entries;
+  return entriesof(cvts);
 }
 
 TEST(CvtlistTest, Loads) {
@@ -58,7 +56,7 @@ TEST(CvtlistTest, Loads) {
 
 TEST(CvtlistTest, BadCodeStopsWith106) {
   for (const char* file : {"a\r\nxy\r\n", "a\r\n65abc\r\n", "a\r\n1\r\nb\r\n$\r\n"}) {
-    EXPECT_EQ(stopcode([&] { load(file); }), 106) << file;
+    EXPECT_EQ(stopcode([&] { load(file); }), badnumber) << file;
   }
 }
 

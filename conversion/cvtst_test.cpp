@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/cvttesting.h"
+#include "foundation/tlist.h"
+#include "testing/tables.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(CvtstTest, Converts) {
 
 TEST(CvtstTest, BodyConvertsSectionNamesAlike) {
   const tcvtlist PC = maketable({{"->", 141}});
-  tindexlist indexlist(10, 10);
+  tlist<tindex> indexlist;
   for (const char* name : {"a->b", "->"}) {
     auto indexp = std::make_unique<tindex>();
     indexp->info.assign(name);

@@ -6,14 +6,8 @@
 #ifndef DOCUMENT_READER_H_
 #define DOCUMENT_READER_H_
 
-#include "foundation/records.h"
+#include "document/document.h"
 #include "foundation/textfile.h"
-
-// A document as read: its sections and all their body lines, in source order.
-struct tdocument {
-  tlinelist bodylist{100, 10};
-  tindexlist indexlist{10, 10};
-};
 
 // Turns a header line into the section name in place: the bytes from the
 // second up to the first "]" move one place left, and the whole is shortened

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/testfiles.h"
+#include "testing/memchannel.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ std::string dump(const tdocument& doc) {
 }
 
 std::string readdoc(const std::string& bytes) {
+  memchannel source(bytes);
   textfile inf;
-  inf.assign(writefile("doc.txt", bytes));
-  inf.reset();
+  inf.reset(source);
   const std::string result = dump(readsections(inf));
   EXPECT_TRUE(inf.eof());
   inf.close();

@@ -2,10 +2,6 @@
 
 namespace {
 
-// Pages taken by `count` strings; a section's header string makes its
-// body lines + 1.
-int pages(int count) { return (count + pagesize - 1) / pagesize; }
-
 // One list string and its line end, as one write statement; the empty string
 // is the filler.
 void writestring(textfile& outf, std::string_view text) {

@@ -10,12 +10,16 @@
 
 #include <string_view>
 
-#include "document/reader.h"
+#include "document/document.h"
 #include "foundation/textfile.h"
 
 inline constexpr int pagesize = 10;
 // Translation mode 3, degrees, period as fraction mark.
 inline constexpr std::string_view transferheader = "%%HP: T(3)A(D)F(.);";
+
+// Pages taken by `count` strings: the index takes pages(numidx), a section
+// pages(lines + 1) (its header string and its body lines).
+constexpr int pages(int count) { return (count + pagesize - 1) / pagesize; }
 
 // Writes the list of `doc` to `outf`, already created. Stops as the text file
 // does (101 for a full disk).

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/testfiles.h"
+#include "testing/liststrings.h"
+#include "testing/memchannel.h"
 
 namespace {
 
@@ -33,32 +34,22 @@ tdocument makedoc(const std::vector<section>& sections) {
 }
 
 std::string writedoc(const std::vector<section>& sections) {
-  const std::string path = temppath("out.hp");
+  memchannel sink;
   textfile outf;
-  outf.assign(path);
-  outf.rewrite();
+  outf.rewrite(sink);
   writelist(outf, makedoc(sections));
   outf.close();
-  return readfile(path);
+  return sink.output;
 }
 
 const std::string head = std::string(transferheader) + "\n{ ";
 
 // The list strings of an output, each without its CR LF.
 std::vector<std::string> strings(const std::string& out) {
-  EXPECT_EQ(out.substr(0, head.size()), head);
-  EXPECT_EQ(out.substr(out.size() - 3), "}\r\n");
-  std::vector<std::string> result;
-  const std::string body = out.substr(head.size(), out.size() - head.size() - 3);
-  for (std::size_t at = 0; at < body.size();) {
-    const std::size_t end = body.find("\r\n", at);
-    result.push_back(body.substr(at, end - at));
-    at = end + 2;
-  }
-  return result;
+  const std::optional<std::vector<std::string>> s = liststrings(out);
+  EXPECT_TRUE(s.has_value()) << out;
+  return s.value_or(std::vector<std::string>{});
 }
-
-std::string page(int p) { return p < 10 ? " " + std::to_string(p) : std::to_string(p); }
 
 std::vector<std::string> numbered(const char* prefix, int n) {
   std::vector<std::string> lines;
@@ -90,9 +81,9 @@ TEST(WriterTest, IndexPages) {
     std::vector<section> sections;
     for (int k = 0; k < numidx; ++k) sections.push_back({"s" + std::to_string(k), {}});
     const std::vector<std::string> s = strings(writedoc(sections));
-    const int indexpages = (numidx + pagesize - 1) / pagesize;
+    const int indexpages = pages(numidx);
     for (int k = numidx; k < indexpages * pagesize; ++k) EXPECT_EQ(s[k], "\"\"") << numidx;
-    EXPECT_EQ(s[indexpages * pagesize], "\"" + page(indexpages + 1) + " [s0]\"") << numidx;
+    EXPECT_EQ(s[indexpages * pagesize], "\"" + pagelabel(indexpages + 1) + " [s0]\"") << numidx;
   }
 }
 
@@ -104,10 +95,10 @@ TEST(WriterTest, SectionFillsWholePages) {
   for (const row& r : rows) {
     const std::vector<std::string> s =
         strings(writedoc({{"A", numbered("a", r.lines)}, {"B", {"b"}}}));
-    EXPECT_EQ(s[1], "\"" + page(r.nextpage) + " B\"") << r.lines;
+    EXPECT_EQ(s[1], "\"" + pagelabel(r.nextpage) + " B\"") << r.lines;
     const std::size_t at = static_cast<std::size_t>(pagesize * (r.nextpage - 1));
     ASSERT_EQ(s.size(), at + 2) << r.lines;
-    EXPECT_EQ(s[at], "\"" + page(r.nextpage) + " [B]\"") << r.lines;
+    EXPECT_EQ(s[at], "\"" + pagelabel(r.nextpage) + " [B]\"") << r.lines;
   }
 }
 
@@ -143,7 +134,7 @@ TEST(WriterTest, IndexPointsAtHeaders) {
       const std::string name = entry.substr(entry.find(' ', 2) + 1);
       const std::size_t at = static_cast<std::size_t>(pagesize * (p - 1));
       ASSERT_LT(at, s.size());
-      EXPECT_EQ(s[at], "\"" + page(p) + " [" + name.substr(0, name.size() - 1) + "]\"");
+      EXPECT_EQ(s[at], "\"" + pagelabel(p) + " [" + name.substr(0, name.size() - 1) + "]\"");
       EXPECT_EQ(name, sections[k].name + "\"");
     }
   }

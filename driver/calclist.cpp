@@ -3,6 +3,9 @@
 // the source, create the output, read the sections, convert every body line
 // and then every section name, write the list, close both files, release the
 // lists. Any failure ends the run at once through the run-time stop.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "conversion/cvtlist.h"
@@ -14,6 +17,18 @@
 #include "foundation/textfile.h"
 
 namespace {
+
+// True when `outputfile` (standard output when empty) is the regular file
+// that `inf` has open, however spelled or linked. Only regular files count:
+// a device such as /dev/null may be both.
+bool issamefile(const std::string& outputfile, const textfile& inf) {
+  struct stat in;
+  struct stat out;
+  if (::fstat(inf.descriptor(), &in) != 0 || !S_ISREG(in.st_mode)) return false;
+  const int r =
+      outputfile.empty() ? ::fstat(STDOUT_FILENO, &out) : ::stat(outputfile.c_str(), &out);
+  return r == 0 && S_ISREG(out.st_mode) && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+}
 
 // An empty name means standard input for the source and standard output for
 // the list.
@@ -28,7 +43,7 @@ void run(const std::string& inputfile, const std::string& outputfile) {
   // existing output untouched; and an output that is the source itself would
   // be truncated before it was read, so it is refused.
   inf.reset();
-  if (outf.issamefile(inf)) stop(5, unit::driver);
+  if (issamefile(outputfile, inf)) stop(accessdenied, stopsite::outputissource);
   outf.rewrite();
 
   tdocument doc = readsections(inf);
@@ -38,7 +53,8 @@ void run(const std::string& inputfile, const std::string& outputfile) {
 
   inf.close();
   outf.close();
-  // doc (sections, then body lines) and then cvts are released on return.
+  doc.release();
+  cvts.destroy();
 }
 
 }  // namespace

@@ -11,13 +11,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "document/writer.h"
 #include "driver/banner.h"
-#include "foundation/testfiles.h"
+#include "foundation/runerror.h"
+#include "foundation/tlist.h"
+#include "testing/liststrings.h"
+#include "testing/testfiles.h"
+#include "testing/utf8.h"
 
 namespace {
 
@@ -33,12 +38,9 @@ int statusof(int wstatus) {
 // A fresh working directory for the test, holding `files`.
 std::string workdir(const std::vector<std::pair<std::string, std::string>>& files) {
   const std::string dir = temppath("work");
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  for (const auto& [name, bytes] : files) {
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const auto& [name, bytes] : files) writebytes(dir + "/" + name, bytes);
   return dir;
 }
 
@@ -56,6 +58,7 @@ void execcalclist(const std::string& dir, const std::vector<std::string>& args) 
 result run(const std::string& dir, const std::vector<std::string>& args, rlim_t memorylimit = 0) {
   const std::string out = dir + "/.stdout";
   const pid_t pid = fork();
+  if (pid < 0) return {-1, "fork failed"};
   if (pid == 0) {
     setsid();
     if (memorylimit != 0) {
@@ -77,13 +80,11 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-constexpr int maxbody = 16380;
+constexpr int maxbody = maxcollection;
 
-bool isstop(const std::string& out, int code) {
-  const std::string head =
-      "Runtime error " + std::string(code < 100 ? "0" : "") + std::to_string(code) + " at ";
-  return out.size() == head.size() + 12 && out.compare(0, head.size(), head) == 0 &&
-         out[head.size() + 4] == ':' && out.substr(out.size() - 3) == ".\r\n";
+std::string stopout(int code, stopsite where) {
+  const stoptext t = stopline(code, where);
+  return {t.bytes.data(), t.size};
 }
 
 TEST(CalclistTest, BannerGoesToTheTerminal) {
@@ -92,6 +93,7 @@ TEST(CalclistTest, BannerGoesToTheTerminal) {
   cfmakeraw(&raw);
   int master;
   const pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
+  ASSERT_GE(pid, 0);
   if (pid == 0) {
     dup2(open((dir + "/.stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open((dir + "/.stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
@@ -114,6 +116,7 @@ TEST(CalclistTest, KeyboardBreakEndsWith255) {
   int feed[2];
   ASSERT_EQ(pipe(feed), 0);
   const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
   if (pid == 0) {
     close(feed[1]);
     dup2(feed[0], 0);
@@ -163,8 +166,8 @@ TEST(CalclistTest, DocumentLimits) {
         EXPECT_EQ(list.size(), r.listsize) << r.label;
       }
     } else {
-      EXPECT_EQ(res.status, 214) << r.label;
-      EXPECT_TRUE(isstop(res.out, 214)) << r.label << ": " << res.out;
+      EXPECT_EQ(res.status, listfull) << r.label;
+      EXPECT_EQ(res.out, stopout(listfull, stopsite::appendfull)) << r.label;
       EXPECT_EQ(list, "") << r.label;
     }
     EXPECT_EQ(readfile(dir + "/doc.txt"), r.doc) << r.label;
@@ -172,14 +175,14 @@ TEST(CalclistTest, DocumentLimits) {
 }
 
 TEST(CalclistTest, TableLimit) {
-  for (int entries : {16380, 16381}) {
+  for (int entries : {maxbody, maxbody + 1}) {
     const std::string table = repeat("ab\r\n1\r\n", entries);
     const std::string dir = workdir({{"doc.txt", "[A]\r\n"}, {"cvt.lst", table}});
     const result r = run(dir, {"doc.txt", "doc.hp"});
-    EXPECT_EQ(r.status, entries == 16380 ? 0 : 214) << entries;
-    EXPECT_EQ(r.out == "", entries == 16380) << r.out;
+    EXPECT_EQ(r.status, entries == maxbody ? 0 : listfull) << entries;
+    EXPECT_EQ(r.out, entries == maxbody ? "" : stopout(listfull, stopsite::appendfull));
     // The table is loaded before the output is created.
-    EXPECT_EQ(access((dir + "/doc.hp").c_str(), F_OK) == 0, entries == 16380);
+    EXPECT_EQ(access((dir + "/doc.hp").c_str(), F_OK) == 0, entries == maxbody);
     EXPECT_EQ(readfile(dir + "/cvt.lst"), table);
   }
 }
@@ -198,9 +201,9 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
     const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
     const result r = run(dir, {"doc.txt", "doc.hp"}, mb << 20);
     const std::string list = readfile(dir + "/doc.hp");
-    if (r.status == 203) {
+    if (r.status == outofmemory) {
       ++stops;
-      EXPECT_TRUE(isstop(r.out, 203)) << r.out;
+      EXPECT_EQ(r.out, stopout(outofmemory, stopsite::nomemory));
       EXPECT_EQ(list, "") << mb;
     } else if (r.status == 0) {
       EXPECT_EQ(list.size(), 22u + 8 + 9 * 4 + 10 + 254 * 16000 + 3) << mb;
@@ -213,26 +216,10 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
   EXPECT_GT(stops, 0);
 }
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) return std::string(1, static_cast<char>(c));
-  if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  return s + static_cast<char>(0x80 | (c & 0x3F));
-}
-
-// The body strings of a list, without their quotes.
+// The strings of a list, without their quotes.
 std::vector<std::string> bodystrings(const std::string& list) {
-  std::vector<std::string> strings;
-  for (std::size_t at = list.find("{ ") + 2; at < list.size();) {
-    const std::size_t end = list.find("\r\n", at);
-    if (list[at] == '"') strings.push_back(list.substr(at + 1, end - at - 2));
-    at = end + 2;
-  }
+  std::vector<std::string> strings = liststrings(list).value_or(std::vector<std::string>{});
+  for (std::string& s : strings) s = s.substr(1, s.size() - 2);
   return strings;
 }
 

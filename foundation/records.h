@@ -1,24 +1,41 @@
-// The records of a document: one stored text per body line, and one per
-// section with the number of body lines stored for it. A section's body lines
-// are the `lines` consecutive elements of the body list that follow those of
-// the sections before it; nothing else ties the two lists together.
+// The records that hold all data of a run. Every record derives from tobject,
+// whose only behaviour is its virtual destruction, so a list destroys its
+// elements without knowing their type. A record is created zero-filled
+// (std::make_unique<T>() value-initialises it), filled by its creator, and
+// handed to a list (foundation/tlist.h), which owns it from then on until the
+// list is destroyed. Records add no behaviour of their own.
+//
+//   tline   one stored text: a body line, or (as a tindex) a section name
+//   tindex  a tline with the number of body lines stored for the section
+//   tcvt    one conversion table entry: a key and the code that replaces it
+//
+// A section's body lines are tied to it only by order: they are the `lines`
+// consecutive elements of the body list that follow those of the sections
+// before it (document/document.h holds both lists).
 #ifndef FOUNDATION_RECORDS_H_
 #define FOUNDATION_RECORDS_H_
 
-#include "foundation/textstring.h"
-#include "foundation/tlist.h"
+#include <cstdint>
 
-// One stored text: a body line, or a section name.
+#include "foundation/textstring.h"
+
+struct tobject {
+  virtual ~tobject() = default;
+};
+
 struct tline : tobject {
   linestr info;
 };
 
-// A section: its name in `info`, and its number of stored body lines.
 struct tindex : tline {
   int lines;
 };
 
-using tlinelist = tlist<tline>;
-using tindexlist = tlist<tindex>;
+// The key field holds 0 past the key's length, and the table lookup relies on
+// it: a candidate byte beyond the key's end compares with 0.
+struct tcvt : tobject {
+  cvtstr inp;
+  std::uint8_t out;
+};
 
 #endif  // FOUNDATION_RECORDS_H_

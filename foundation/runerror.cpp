@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -18,14 +19,14 @@ void puthex4(char* out, unsigned value) {
   }
 }
 
-void outofmemorystop() { stop(outofmemory, unit::memory); }
+void outofmemorystop() { stop(outofmemory, stopsite::nomemory); }
 
 // Only async-signal-safe calls here.
 extern "C" void breakhandler(int) { _exit(breakstatus); }
 
 }  // namespace
 
-stoptext stopline(int code, unit where, std::uint_least32_t line) {
+stoptext stopline(int code, stopsite where) {
   // Formatted by hand into a fixed buffer: a stop for exhausted memory must
   // not allocate.
   stoptext t{};
@@ -36,10 +37,11 @@ stoptext stopline(int code, unit where, std::uint_least32_t line) {
   t.bytes[n++] = static_cast<char>('0' + code / 10 % 10);
   t.bytes[n++] = static_cast<char>('0' + code % 10);
   for (const char* p = " at "; *p != '\0'; ++p) t.bytes[n++] = *p;
-  puthex4(&t.bytes[n], static_cast<unsigned>(where));
+  const auto location = static_cast<std::uint32_t>(where);
+  puthex4(&t.bytes[n], location >> 16);
   n += 4;
   t.bytes[n++] = ':';
-  puthex4(&t.bytes[n], static_cast<unsigned>(line));
+  puthex4(&t.bytes[n], location & 0xFFFF);
   n += 4;
   t.bytes[n++] = '.';
   t.bytes[n++] = '\r';
@@ -48,9 +50,9 @@ stoptext stopline(int code, unit where, std::uint_least32_t line) {
   return t;
 }
 
-void stop(int code, unit where, std::uint_least32_t line) {
-  if (currenthook != nullptr) currenthook(code);
-  const stoptext t = stopline(code, where, line);
+void stop(int code, stopsite where) {
+  if (currenthook != nullptr) currenthook(code, where);
+  const stoptext t = stopline(code, where);
   ssize_t written;
   do {
     written = ::write(STDOUT_FILENO, t.bytes.data(), t.size);

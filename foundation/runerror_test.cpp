@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 
 namespace {
@@ -11,22 +11,22 @@ namespace {
 TEST(RunerrorTest, StopLine) {
   struct row {
     int code;
-    unit where;
-    std::uint_least32_t line;
+    stopsite where;
     const char* text;
   } rows[] = {
-      {2, unit::textfile, 0x2A, "Runtime error 002 at 0001:002A.\r\n"},
-      {214, unit::tlist, 0xBEEF, "Runtime error 214 at 0002:BEEF.\r\n"},
-      {203, unit::memory, 7, "Runtime error 203 at 0003:0007.\r\n"},
+      {filenotfound, stopsite::openinput, "Runtime error 002 at 0001:0001.\r\n"},
+      {listfull, stopsite::appendfull, "Runtime error 214 at 0002:0001.\r\n"},
+      {outofmemory, stopsite::nomemory, "Runtime error 203 at 0003:0001.\r\n"},
+      {accessdenied, static_cast<stopsite>(0xBEEF'0A0B), "Runtime error 005 at BEEF:0A0B.\r\n"},
   };
   for (const row& r : rows) {
-    const stoptext t = stopline(r.code, r.where, r.line);
+    const stoptext t = stopline(r.code, r.where);
     EXPECT_EQ(std::string(t.bytes.data(), t.size), r.text);
   }
 }
 
 TEST(RunerrorDeathTest, StopExitsWithCode) {
-  EXPECT_EXIT(stop(106, unit::textfile), testing::ExitedWithCode(106), "");
+  EXPECT_EXIT(stop(badnumber, stopsite::readnumber), testing::ExitedWithCode(badnumber), "");
 }
 
 TEST(RunerrorDeathTest, ExhaustedMemoryStopsWith203) {
@@ -36,11 +36,13 @@ TEST(RunerrorDeathTest, ExhaustedMemoryStopsWith203) {
   EXPECT_EXIT(
       {
         installstops();
+        // ::operator new is a call no optimiser may drop, unlike an unused
+        // new-expression.
         volatile std::size_t huge = std::numeric_limits<std::size_t>::max() / 4;
-        char* p = new char[huge];
-        p[0] = 1;
+        void* p = ::operator new(huge);
+        ::operator delete(p);
       },
-      testing::ExitedWithCode(203), "");
+      testing::ExitedWithCode(outofmemory), "");
 }
 
 }  // namespace

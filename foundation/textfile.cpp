@@ -68,93 +68,108 @@ std::optional<std::int32_t> parseinteger(std::string_view token) {
 int oserror(int err, const std::string& name) {
   switch (err) {
     case ENOENT:
-      return directorymissing(name) ? 3 : 2;
+      return directorymissing(name) ? pathnotfound : filenotfound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return pathnotfound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return toomanyfiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-      return 5;
+      return accessdenied;
     case ENOSPC:
     case EDQUOT:
       return diskfull;
     case EROFS:
-      return 150;
+      return readonlydisk;
     default:
-      return 162;
+      return generalfailure;
   }
+}
+
+long textfile::fdchannel::read(unsigned char* p, std::size_t n) {
+  ssize_t got;
+  do {
+    got = ::read(fd, p, n);
+  } while (got < 0 && errno == EINTR);
+  return got < 0 ? -errno : got;
+}
+
+long textfile::fdchannel::write(const unsigned char* p, std::size_t n) {
+  ssize_t put;
+  do {
+    put = ::write(fd, p, n);
+  } while (put < 0 && errno == EINTR);
+  return put < 0 ? -errno : put;
 }
 
 textfile::textfile(std::size_t buffersize) : buffer_(buffersize) {}
 
 textfile::~textfile() {
-  if (mode_ != mode::closed && !isstandard()) ::close(fd_);
+  if (mode_ != mode::closed && ownsdescriptor()) ::close(fdc_.fd);
 }
 
 void textfile::assign(std::string name) { name_ = std::move(name); }
 
-void textfile::reset() {
-  fd_ = isstandard() ? STDIN_FILENO : ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) stop(oserror(errno, name_), unit::textfile);
-  mode_ = mode::input;
+void textfile::open(bytechannel& channel, mode m) {
+  channel_ = &channel;
+  mode_ = m;
   pos_ = end_ = 0;
   physicalend_ = false;
+  result_ = 0;
+}
+
+void textfile::reset() {
+  const int fd = isstandard() ? STDIN_FILENO : ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) stop(oserror(errno, name_), stopsite::openinput);
+  fdc_.fd = fd;
+  open(fdc_, mode::input);
   struct stat st;
-  if (::fstat(fd_, &st) != 0) stop(oserror(errno, name_), unit::textfile);
+  if (::fstat(fd, &st) != 0) stop(oserror(errno, name_), stopsite::examineinput);
   // Opening a directory succeeds here; only its first read would fail, after
   // the output had been truncated. Refuse it now, as DOS does.
-  if (S_ISDIR(st.st_mode)) stop(oserror(EISDIR, name_), unit::textfile);
-  regular_ = S_ISREG(st.st_mode);
-  dev_ = st.st_dev;
-  ino_ = st.st_ino;
+  if (S_ISDIR(st.st_mode)) stop(oserror(EISDIR, name_), stopsite::inputisdir);
 }
 
 void textfile::rewrite() {
-  fd_ = isstandard() ? STDOUT_FILENO
+  const int fd = isstandard()
+                     ? STDOUT_FILENO
                      : ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) stop(oserror(errno, name_), unit::textfile);
-  mode_ = mode::output;
-  pos_ = 0;
-  result_ = 0;
+  if (fd < 0) stop(oserror(errno, name_), stopsite::openoutput);
+  fdc_.fd = fd;
   struct stat st;
-  chardevice_ = ::fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
+  fdc_.chardevice_ = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+  open(fdc_, mode::output);
 }
+
+void textfile::reset(bytechannel& channel) { open(channel, mode::input); }
+
+void textfile::rewrite(bytechannel& channel) { open(channel, mode::output); }
 
 void textfile::close() {
   if (mode_ == mode::output) {
     flushbuffer();
-    if (result_ != 0) stop(result_, unit::textfile);
+    if (result_ != 0) stop(result_, stopsite::flushatclose);
   }
-  const bool release = !isstandard();
+  const bool release = ownsdescriptor();
   mode_ = mode::closed;
-  if (release && ::close(fd_) != 0) stop(oserror(errno, name_), unit::textfile);
+  if (release && ::close(fdc_.fd) != 0) stop(oserror(errno, name_), stopsite::closefile);
 }
 
-bool textfile::issamefile(const textfile& source) const {
-  if (!source.regular_) return false;
-  struct stat st;
-  const int r = isstandard() ? ::fstat(STDOUT_FILENO, &st) : ::stat(name_.c_str(), &st);
-  return r == 0 && S_ISREG(st.st_mode) && st.st_dev == source.dev_ && st.st_ino == source.ino_;
-}
+int textfile::descriptor() const { return channel_ == &fdc_ ? fdc_.fd : -1; }
 
 bool textfile::fill() {
   if (physicalend_) return false;
-  ssize_t n;
-  do {
-    n = ::read(fd_, buffer_.data(), buffer_.size());
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) stop(oserror(errno, name_), unit::textfile);
+  const long n = channel_->read(buffer_.data(), buffer_.size());
+  if (n < 0) stop(oserror(static_cast<int>(-n), name_), stopsite::readbytes);
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
   physicalend_ = n == 0;
   return n > 0;
 }
-
 int textfile::peek() {
   if (pos_ == end_ && !fill()) return -1;
   return buffer_[pos_];
@@ -203,7 +218,7 @@ std::int32_t textfile::readinteger() {
   }
   if (n == 0) return 0;
   const std::optional<std::int32_t> value = parseinteger({token, n});
-  if (!value) stop(badnumber, unit::textfile);
+  if (!value) stop(badnumber, stopsite::readnumber);
   return *value;
 }
 
@@ -224,13 +239,11 @@ void textfile::put(const unsigned char* p, std::size_t n) {
 void textfile::flushbuffer() {
   std::size_t done = 0;
   while (done < pos_ && result_ == 0) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, pos_ - done);
+    const long n = channel_->write(buffer_.data() + done, pos_ - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-    } else if (n == 0) {
-      result_ = diskfull;
-    } else if (errno != EINTR) {
-      result_ = oserror(errno, name_);
+    } else {
+      result_ = n == 0 ? diskfull : oserror(static_cast<int>(-n), name_);
     }
   }
   pos_ = 0;
@@ -255,6 +268,6 @@ void textfile::writelineend() {
 }
 
 void textfile::endwrite() {
-  if (chardevice_) flushbuffer();
-  if (result_ != 0) stop(result_, unit::textfile);
+  if (channel_->chardevice()) flushbuffer();
+  if (result_ != 0) stop(result_, stopsite::endstatement);
 }

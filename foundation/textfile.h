@@ -15,8 +15,6 @@
 #ifndef FOUNDATION_TEXTFILE_H_
 #define FOUNDATION_TEXTFILE_H_
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/bytechannel.h"
 #include "foundation/textstring.h"
 
 inline constexpr unsigned char cr = 0x0D;
@@ -55,13 +54,15 @@ class textfile {
   void reset();
   // Creates or truncates the bound file for writing.
   void rewrite();
+  // As reset and rewrite, over `channel` instead of the bound name's file.
+  void reset(bytechannel& channel);
+  void rewrite(bytechannel& channel);
   // Writes out buffered output and releases the file; standard input and
   // output stay open.
   void close();
 
-  // True when the bound name, not yet opened, is the regular file that
-  // `source` has open for reading, however spelled or linked.
-  bool issamefile(const textfile& source) const;
+  // The descriptor of the open file, or -1 over a channel of the caller's.
+  int descriptor() const;
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();
@@ -96,9 +97,20 @@ class textfile {
   void endwrite();
 
  private:
+  // The channel over a file descriptor of the bound name.
+  class fdchannel final : public bytechannel {
+   public:
+    long read(unsigned char* p, std::size_t n) override;
+    long write(const unsigned char* p, std::size_t n) override;
+    bool chardevice() const override { return chardevice_; }
+    int fd = -1;
+    bool chardevice_ = false;
+  };
   enum class mode { closed, input, output };
 
   bool isstandard() const { return name_.empty(); }
+  bool ownsdescriptor() const { return channel_ == &fdc_ && !isstandard(); }
+  void open(bytechannel& channel, mode m);
   // Next byte without consuming it, or -1 at the physical end.
   int peek();
   bool fill();
@@ -107,16 +119,13 @@ class textfile {
 
   std::string name_;
   mode mode_ = mode::closed;
-  int fd_ = -1;
+  fdchannel fdc_;
+  bytechannel* channel_ = nullptr;
   std::vector<unsigned char> buffer_;
   std::size_t pos_ = 0;  // input: next byte; output: bytes held
   std::size_t end_ = 0;  // input: bytes in the buffer
   bool physicalend_ = false;
-  bool chardevice_ = false;
   int result_ = 0;  // first failure of the current write statement
-  bool regular_ = false;
-  dev_t dev_ = 0;
-  ino_t ino_ = 0;
 };
 
 #endif  // FOUNDATION_TEXTFILE_H_

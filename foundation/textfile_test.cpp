@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stoptrap.h"
-#include "foundation/testfiles.h"
+#include "foundation/runerror.h"
+#include "testing/memchannel.h"
+#include "testing/stoptrap.h"
+#include "testing/testfiles.h"
 
 namespace {
 
 // Reads every line of `bytes` with read-line(max) until the end of the text.
 std::vector<std::string> readlines(const std::string& bytes, std::size_t max, std::size_t buffer) {
+  memchannel source(bytes);
   textfile f(buffer);
-  f.assign(writefile("in", bytes));
-  f.reset();
+  f.reset(source);
   std::vector<std::string> lines;
   std::vector<unsigned char> line(max);
   while (!f.eof()) {
@@ -63,11 +65,11 @@ TEST(TextfileTest, ReadLine) {
 }
 
 TEST(TextfileTest, EndTests) {
+  memchannel source(
+      "a\r\n\x1A"
+      "b");
   textfile f;
-  f.assign(writefile("in",
-                     "a\r\n\x1A"
-                     "b"));
-  f.reset();
+  f.reset(source);
   EXPECT_FALSE(f.eof());
   EXPECT_FALSE(f.eoln());
   unsigned char c[1];
@@ -110,9 +112,9 @@ TEST(TextfileTest, ReadIntegerAccepts) {
        "ab"},
   };
   for (const row& r : rows) {
+    memchannel source(r.input);
     textfile f;
-    f.assign(writefile("in", r.input));
-    f.reset();
+    f.reset(source);
     EXPECT_EQ(f.readinteger(), r.value) << r.label;
     unsigned char line[255];
     const std::size_t n = f.readline(line);
@@ -124,18 +126,17 @@ TEST(TextfileTest, ReadIntegerAccepts) {
 TEST(TextfileTest, ReadIntegerRejectsWith106) {
   for (const char* input : {"12ab", "2147483648", "-2147483649", "-", "+", "$", "-$", "$100000000",
                             "$1G", "1$", "0x10", "--1"}) {
+    memchannel source(input);
     textfile f;
-    f.assign(writefile("in", input));
-    f.reset();
-    EXPECT_EQ(stopcode([&] { f.readinteger(); }), 106) << input;
+    f.reset(source);
+    EXPECT_EQ(stopcode([&] { f.readinteger(); }), badnumber) << input;
   }
 }
 
 TEST(TextfileTest, WriteItems) {
-  const std::string path = temppath("out");
+  memchannel sink;
   textfile f;
-  f.assign(path);
-  f.rewrite();
+  f.rewrite(sink);
   f.writeinteger(5, 2);
   f.writeinteger(12, 2);
   f.writeinteger(100, 2);
@@ -146,22 +147,60 @@ TEST(TextfileTest, WriteItems) {
   f.writelineend();
   f.endwrite();
   f.close();
-  EXPECT_EQ(readfile(path), " 512100-37\"\x80\xFF\r\n");
+  EXPECT_EQ(sink.output, " 512100-37\"\x80\xFF\r\n");
 }
 
 TEST(TextfileTest, DiskOutputWaitsForFullBuffer) {
-  const std::string path = temppath("out");
+  memchannel sink;
   textfile f(8);
-  f.assign(path);
-  f.rewrite();
+  f.rewrite(sink);
   f.writetext("abcde");
   f.endwrite();
-  EXPECT_EQ(readfile(path), "");
+  EXPECT_EQ(sink.output, "");
   f.writetext("fghij");
   f.endwrite();
-  EXPECT_EQ(readfile(path), "abcdefgh");
+  EXPECT_EQ(sink.output, "abcdefgh");
   f.close();
-  EXPECT_EQ(readfile(path), "abcdefghij");
+  EXPECT_EQ(sink.output, "abcdefghij");
+}
+
+TEST(TextfileTest, DeviceGetsEveryStatement) {
+  memchannel sink;
+  sink.device = true;
+  textfile f(8);
+  f.rewrite(sink);
+  f.writetext("abc");
+  EXPECT_EQ(sink.output, "");
+  f.endwrite();
+  EXPECT_EQ(sink.output, "abc");
+  f.close();
+}
+
+// A sink that takes fewer bytes than a flush hands it is a full disk; the
+// failed item stops at the end of its statement, and what the sink took stays.
+TEST(TextfileTest, ShortWriteStopsWith101AtStatementEnd) {
+  memchannel sink;
+  sink.room = 5;
+  textfile f(4);
+  f.rewrite(sink);
+  f.writetext("abcdefgh");
+  f.writetext("ij");
+  EXPECT_EQ(stopcode([&] { f.endwrite(); }), diskfull);
+  EXPECT_EQ(sink.output, "abcde");
+}
+
+TEST(TextfileTest, ShortReadsGiveTheSameLines) {
+  memchannel source("ab\r\ncd\r\nef");
+  source.chunk = 1;
+  textfile f(4);
+  f.reset(source);
+  unsigned char line[255];
+  std::vector<std::string> lines;
+  while (!f.eof()) {
+    const std::size_t n = f.readline(line);
+    lines.emplace_back(line, line + n);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef"}));
 }
 
 TEST(TextfileTest, DeviceFullStopsWith101AtStatementEnd) {
@@ -169,7 +208,7 @@ TEST(TextfileTest, DeviceFullStopsWith101AtStatementEnd) {
   f.assign("/dev/full");
   f.rewrite();
   f.writetext("abc");
-  EXPECT_EQ(stopcode([&] { f.endwrite(); }), 101);
+  EXPECT_EQ(stopcode([&] { f.endwrite(); }), diskfull);
 }
 
 TEST(TextfileTest, OpenFailures) {
@@ -182,13 +221,13 @@ TEST(TextfileTest, OpenFailures) {
     bool forwriting;
     int code;
   } rows[] = {
-      {"missing file", temppath("missing"), false, 2},
-      {"missing directory", temppath("nodir") + "/x", false, 3},
-      {"directory as source", dir, false, 5},
-      {"file used as directory", file + "/x", false, 3},
-      {"name too long", temppath(std::string(5000, 'n')), false, 3},
-      {"create in missing directory", temppath("nodir") + "/x", true, 3},
-      {"create over a directory", dir, true, 5},
+      {"missing file", temppath("missing"), false, filenotfound},
+      {"missing directory", temppath("nodir") + "/x", false, pathnotfound},
+      {"directory as source", dir, false, accessdenied},
+      {"file used as directory", file + "/x", false, pathnotfound},
+      {"name too long", temppath(std::string(5000, 'n')), false, pathnotfound},
+      {"create in missing directory", temppath("nodir") + "/x", true, pathnotfound},
+      {"create over a directory", dir, true, accessdenied},
   };
   for (const row& r : rows) {
     textfile f;
@@ -197,30 +236,24 @@ TEST(TextfileTest, OpenFailures) {
   }
 }
 
-TEST(TextfileTest, IsSameFile) {
-  const std::string source = writefile("source", "x");
-  const std::string other = writefile("other", "x");
-  const std::string link = temppath("link");
-  const std::string hard = temppath("hard");
-  ::unlink(link.c_str());
-  ::unlink(hard.c_str());
-  ASSERT_EQ(::symlink(source.c_str(), link.c_str()), 0);
-  ASSERT_EQ(::link(source.c_str(), hard.c_str()), 0);
-  textfile in;
-  in.assign(source);
-  in.reset();
-  struct row {
-    std::string name;
-    bool same;
-  } rows[] = {
-      {source, true},      {link, true}, {hard, true}, {other, false}, {temppath("absent"), false},
-      {"/dev/null", false}};
-  for (const row& r : rows) {
-    textfile out;
-    out.assign(r.name);
-    EXPECT_EQ(out.issamefile(in), r.same) << r.name;
-  }
-  in.close();
+TEST(TextfileTest, RealFileRoundTrip) {
+  const std::string path = temppath("out");
+  textfile outf;
+  outf.assign(path);
+  outf.rewrite();
+  EXPECT_GE(outf.descriptor(), 0);
+  outf.writetext("ab");
+  outf.writelineend();
+  outf.endwrite();
+  outf.close();
+  textfile inf;
+  inf.assign(path);
+  inf.reset();
+  unsigned char line[255];
+  EXPECT_EQ(inf.readline(line), 2u);
+  EXPECT_TRUE(inf.eof());
+  inf.close();
+  EXPECT_EQ(readfile(path), "ab\r\n");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stoptrap.h"
+#include "testing/stoptrap.h"
 
 namespace {
 
@@ -16,13 +16,6 @@ struct trecord : tobject {
   std::vector<char>* log;
   ~trecord() override {
     if (log != nullptr) log->push_back(name);
-  }
-};
-
-struct recordkey {
-  static constexpr std::size_t width = 1;
-  const unsigned char* operator()(const trecord& r) const {
-    return reinterpret_cast<const unsigned char*>(&r.name);
   }
 };
 
@@ -39,7 +32,7 @@ void appendnames(L& list, const std::string& names, std::vector<char>* log = nul
 TEST(TlistTest, KeepsOrderAndDestroysInOrder) {
   std::vector<char> destroyed;
   {
-    tlist<trecord> list(2, 1);
+    tlist<trecord> list;
     appendnames(list, "abcde", &destroyed);
     std::string seen;
     list.foreach([&](trecord& r) { seen += r.name; });
@@ -49,19 +42,31 @@ TEST(TlistTest, KeepsOrderAndDestroysInOrder) {
   EXPECT_EQ(destroyed, (std::vector<char>{'a', 'b', 'c', 'd', 'e'}));
 }
 
+TEST(TlistTest, DestroyEmptiesInOrderAndOnlyOnce) {
+  std::vector<char> destroyed;
+  {
+    tlist<trecord> list;
+    appendnames(list, "xyz", &destroyed);
+    list.destroy();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(destroyed, (std::vector<char>{'x', 'y', 'z'}));
+  }
+  EXPECT_EQ(destroyed.size(), 3u);
+}
+
 TEST(TlistTest, AtChecksPosition) {
-  tlist<trecord> list(10, 10);
+  tlist<trecord> list;
   appendnames(list, "xyz");
   struct row {
     int position;
     std::optional<int> code;
-  } rows[] = {{-1, 213}, {0, std::nullopt}, {2, std::nullopt}, {3, 213}};
+  } rows[] = {{-1, badposition}, {0, std::nullopt}, {2, std::nullopt}, {3, badposition}};
   for (const row& r : rows) EXPECT_EQ(stopcode([&] { list.at(r.position); }), r.code) << r.position;
   EXPECT_EQ(list.at(2).name, 'z');
 }
 
 TEST(TlistTest, FirstThatStopsAtFirstHit) {
-  tlist<trecord> list(10, 10);
+  tlist<trecord> list;
   int calls = 0;
   EXPECT_EQ(list.firstthat([&](const trecord&) { return ++calls, true; }), nullptr);
   EXPECT_EQ(calls, 0);
@@ -76,24 +81,11 @@ TEST(TlistTest, FirstThatStopsAtFirstHit) {
   EXPECT_EQ(visited, "ab");
 }
 
-TEST(TlistTest, FirstThatByKeyByteVisitsOnlyThoseInOrder) {
-  tlist<trecord, recordkey> list(10, 10);
-  appendnames(list, "abaca");
-  std::vector<const trecord*> visited;
-  const trecord* found = list.firstthat(0, 'a', [&](const trecord& r) {
-    visited.push_back(&r);
-    return visited.size() == 3;
-  });
-  EXPECT_EQ(visited, (std::vector<const trecord*>{&list.at(0), &list.at(2), &list.at(4)}));
-  EXPECT_EQ(found, &list.at(4));
-  EXPECT_EQ(list.firstthat(0, 'z', [](const trecord&) { return true; }), nullptr);
-}
-
 TEST(TlistTest, HoldsAtMost16380) {
-  tlist<trecord> list(100, 10);
+  tlist<trecord> list;
   appendnames(list, std::string(maxcollection, 'r'));
   EXPECT_EQ(list.count(), maxcollection);
-  EXPECT_EQ(stopcode([&] { appendnames(list, "s"); }), 214);
+  EXPECT_EQ(stopcode([&] { appendnames(list, "s"); }), listfull);
   EXPECT_EQ(list.count(), maxcollection);
 }
 

@@ -10,23 +10,21 @@
 
 #include "conversion/cvtlist.h"
 #include "conversion/cvtst.h"
-#include "foundation/stoptrap.h"
-#include "fuzz/memfile.h"
+#include "testing/memchannel.h"
+#include "testing/stoptrap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static memfile table;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find("\r\n\r\n");
   const std::string_view tablebytes = split == input.npos ? input : input.substr(0, split + 4);
   const std::string_view text =
       (split == input.npos ? input : input.substr(split + 4)).substr(0, maxline);
-  table.set(tablebytes);
+  memchannel table(tablebytes);
 
   std::optional<tcvtlist> cvts;
   const std::optional<int> code = stopcode([&] {
     textfile inf;
-    inf.assign(table.name());
-    inf.reset();
+    inf.reset(table);
     cvts.emplace(readcvtlist(inf));
     inf.close();
   });

@@ -12,8 +12,9 @@
 
 #include "document/reader.h"
 #include "document/writer.h"
-#include "foundation/stoptrap.h"
-#include "fuzz/memfile.h"
+#include "testing/liststrings.h"
+#include "testing/memchannel.h"
+#include "testing/stoptrap.h"
 
 namespace {
 
@@ -21,24 +22,10 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-int pages(int count) { return (count + pagesize - 1) / pagesize; }
-
-std::string pagenumber(int p) { return p < 10 ? " " + std::to_string(p) : std::to_string(p); }
-
 void checklist(const std::string& out, const tdocument& doc) {
-  const std::string head = std::string(transferheader) + "\n{ ";
-  require(out.size() >= head.size() + 3 && out.compare(0, head.size(), head) == 0);
-  require(out.compare(out.size() - 3, 3, "}\r\n") == 0);
-  std::vector<std::string_view> strings;
-  const std::string_view body(out.data() + head.size(), out.size() - head.size() - 3);
-  for (std::size_t at = 0; at < body.size();) {
-    const std::size_t end = body.find("\r\n", at);
-    require(end != body.npos);
-    const std::string_view s = body.substr(at, end - at);
-    require(s.size() >= 2 && s.front() == '"' && s.back() == '"');
-    strings.push_back(s);
-    at = end + 2;
-  }
+  const std::optional<std::vector<std::string>> parsed = liststrings(out);
+  require(parsed.has_value());
+  const std::vector<std::string>& strings = *parsed;
 
   const int numidx = doc.indexlist.count();
   std::size_t expected = 0;
@@ -53,28 +40,26 @@ void checklist(const std::string& out, const tdocument& doc) {
   require(strings.size() == expected);
 
   for (int i = 0; i < numidx; ++i) {
-    const std::string_view entry = strings[static_cast<std::size_t>(i)];
+    const std::string& entry = strings[static_cast<std::size_t>(i)];
     const std::string name(doc.indexlist.at(i).info.view());
-    const int p = std::atoi(std::string(entry.substr(1)).c_str());
-    require(entry == "\"" + pagenumber(p) + " " + name + "\"");
+    const int p = std::atoi(entry.c_str() + 1);
+    require(entry == "\"" + pagelabel(p) + " " + name + "\"");
     const auto at = static_cast<std::size_t>(pagesize * (p - 1));
     require(p >= 1 && at < strings.size());
-    require(strings[at] == "\"" + pagenumber(p) + " [" + name + "]\"");
+    require(strings[at] == "\"" + pagelabel(p) + " [" + name + "]\"");
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static memfile source;
-  static memfile list;
-  source.set(std::string_view(reinterpret_cast<const char*>(data), size));
+  memchannel source(std::string_view(reinterpret_cast<const char*>(data), size));
+  memchannel list;
 
   std::optional<tdocument> doc;
   const std::optional<int> code = stopcode([&] {
     textfile inf;
-    inf.assign(source.name());
-    inf.reset();
+    inf.reset(source);
     doc.emplace(readsections(inf));
     inf.close();
   });
@@ -84,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   textfile outf;
-  outf.assign(list.name());
-  outf.rewrite();
+  outf.rewrite(list);
   writelist(outf, *doc);
   outf.close();
-  checklist(list.contents(), *doc);
+  checklist(list.output, *doc);
   return 0;
 }

@@ -15,11 +15,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ std::vector<std::string> arguments(const fs::path& casedir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int runcase(int argc, char** argv) {
   const bool memcheck = argc == 4 && std::string(argv[1]) == "--memcheck";
   if (argc != 3 && !memcheck) {
     std::fprintf(stderr, "usage: caserunner [--memcheck] <calclist binary> <case folder>\n");
@@ -149,11 +149,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "exit status %d, expected %d\n", status, expectedstatus);
     ok = false;
   }
-  // The location of a stop depends on the build; only its form is fixed.
-  const std::regex location(" at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-  const std::string stdoutbytes =
-      std::regex_replace(slurp(out).value_or(""), location, " at XXXX:XXXX.\r\n");
-  ok &= same("stdout", slurp(casedir / "expected.stdout").value_or(""), stdoutbytes);
+  ok &= same("stdout", slurp(casedir / "expected.stdout").value_or(""), slurp(out).value_or(""));
   ok &= same("stderr", slurp(casedir / "expected.stderr").value_or(""), slurp(err).value_or(""));
 
   const std::optional<std::string> expectedlist = slurp(casedir / "expected.hp");
@@ -182,4 +178,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "case %s failed; its files are in %s\n", casedir.c_str(), work.c_str());
   }
   return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return runcase(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "case %s failed: %s\n", argc > 1 ? argv[argc - 1] : "?", e.what());
+    return 1;
+  }
 }

@@ -1,6 +1,7 @@
-// Test helper: small files under the test's temporary directory.
-#ifndef FOUNDATION_TESTFILES_H_
-#define FOUNDATION_TESTFILES_H_
+// Small files under the running test's temporary directory, for the tests
+// that need real files (descriptors, paths, links).
+#ifndef TESTING_TESTFILES_H_
+#define TESTING_TESTFILES_H_
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,18 @@ inline std::string temppath(std::string_view name) {
          std::string(name);
 }
 
+// Writes `bytes` to the file `path`, failing the test when it cannot.
+inline void writebytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
 // Writes `bytes` to a fresh file and returns its path.
 inline std::string writefile(std::string_view name, std::string_view bytes) {
   const std::string path = temppath(name);
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  writebytes(path, bytes);
   return path;
 }
 
@@ -29,4 +37,4 @@ inline std::string readfile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-#endif  // FOUNDATION_TESTFILES_H_
+#endif  // TESTING_TESTFILES_H_

@@ -1,6 +1,6 @@
-// Test helper: conversion tables built in memory.
-#ifndef CONVERSION_CVTTESTING_H_
-#define CONVERSION_CVTTESTING_H_
+// Conversion tables built in memory from a list of entries.
+#ifndef TESTING_TABLES_H_
+#define TESTING_TABLES_H_
 
 #include <memory>
 #include <ostream>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/cvtlist.h"
+#include "conversion/tcvtlist.h"
 
 struct entry {
   std::string key;
@@ -21,7 +21,7 @@ inline void PrintTo(const entry& e, std::ostream* os) {
 }
 
 inline tcvtlist maketable(const std::vector<entry>& entries) {
-  tcvtlist cvts(50, 10);
+  tcvtlist cvts;
   for (const entry& e : entries) {
     auto convt = std::make_unique<tcvt>();
     convt->inp.assign(e.key);
@@ -31,4 +31,11 @@ inline tcvtlist maketable(const std::vector<entry>& entries) {
   return cvts;
 }
 
-#endif  // CONVERSION_CVTTESTING_H_
+// The entries of a table, in table order.
+inline std::vector<entry> entriesof(const tcvtlist& cvts) {
+  std::vector<entry> entries;
+  cvts.foreach([&](const tcvt& e) { entries.push_back({std::string(e.inp.view()), e.out}); });
+  return entries;
+}
+
+#endif  // TESTING_TABLES_H_

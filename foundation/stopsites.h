@@ -1,0 +1,35 @@
+// Every check that can stop a run, and the location its stop line prints as
+// UUUU:SSSS: the unit that holds the check, then a site number within that
+// unit. A number is given once and never reused, so a reported location leads
+// to the same check in every version, however the code around it is edited.
+//
+// Units: 0001 text files, 0002 lists, 0003 memory, 0004 the run itself.
+#ifndef FOUNDATION_STOPSITES_H_
+#define FOUNDATION_STOPSITES_H_
+
+#include <cstdint>
+
+enum class stopsite : std::uint32_t {
+  // 0001 text files (foundation/textfile.cpp)
+  openinput = 0x0001'0001,     // reset: open for reading refused
+  examineinput = 0x0001'0002,  // reset: fstat of the opened file failed
+  inputisdir = 0x0001'0003,    // reset: the name is a directory
+  openoutput = 0x0001'0004,    // rewrite: create or truncate refused
+  flushatclose = 0x0001'0005,  // close: writing out the buffer failed
+  closefile = 0x0001'0006,     // close: the system refused to close
+  readbytes = 0x0001'0007,     // a read of the file failed
+  readnumber = 0x0001'0008,    // readinteger: the token is not a number
+  endstatement = 0x0001'0009,  // endwrite: an item of the statement failed
+
+  // 0002 lists (foundation/tlist.h)
+  appendfull = 0x0002'0001,  // append: the list holds 16,380 elements
+  atoutside = 0x0002'0002,   // at: the position is outside the list
+
+  // 0003 memory (foundation/runerror.cpp)
+  nomemory = 0x0003'0001,  // a record or a larger list could not be allocated
+
+  // 0004 the run (driver/calclist.cpp)
+  outputissource = 0x0004'0001,  // the output names the open source
+};
+
+#endif  // FOUNDATION_STOPSITES_H_
