@@ -1,23 +1,41 @@
 #include "conversion/cvtlist.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
+
+#include "foundation/warnings.h"
 
 tcvtlist readcvtlist(textfile& inf) {
   tcvtlist cvts;
+  inf.skipbom();
+  const bool hasbytes = !inf.eof();
   while (!inf.eof() && !inf.eoln()) {
     auto convt = std::make_unique<tcvt>();
     inf.readline(convt->inp);
+    if (std::memchr(convt->inp.data, lf, convt->inp.len) != nullptr) {
+      warnings().note("table lf", inf.shownname(), inf.line(), [] {
+        return std::string(
+            "key line holds LF bytes: a table saved with LF line ends loads as one key; "
+            "convert it with unix2dos, or sed 's/$/\\r/'");
+      });
+    }
     convt->out = static_cast<std::uint8_t>(inf.readinteger());
     inf.skipline();
     cvts.append(std::move(convt));
   }
+  if (hasbytes && cvts.count() == 0) {
+    warnings().note("table empty", inf.shownname(), 1, [] {
+      return std::string("the first line is empty, which ends the table: no entry is loaded");
+    });
+  }
   return cvts;
 }
 
-tcvtlist loadcvtlist() {
+tcvtlist loadcvtlist(const std::string& name, std::string_view missing) {
   textfile inf;
-  inf.assign(cvtfilename);
+  inf.assign(name, missing);
   inf.reset();
   tcvtlist cvts = readcvtlist(inf);
   inf.close();

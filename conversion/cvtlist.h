@@ -10,6 +10,7 @@
 #define CONVERSION_CVTLIST_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "conversion/tcvtlist.h"
@@ -18,12 +19,15 @@
 
 inline constexpr const char* cvtfilename = "cvt.lst";
 
-// Reads the entries of `inf`, already open. Stops with 106 for a bad code.
+// Reads the entries of `inf`, already open, after a UTF-8 byte-order mark if
+// the text starts with one. Stops with 106 for a bad code. Warns of a table
+// that has bytes but no entry, and of key lines holding LF bytes.
 tcvtlist readcvtlist(textfile& inf);
 
-// Opens "cvt.lst" in the current directory, reads it and closes it. A missing
-// file stops with 2.
-tcvtlist loadcvtlist();
+// Opens the table file `name` ("cvt.lst" in the current directory unless
+// the user names another), reads it and closes it. A missing file stops with
+// 2, telling `missing` as its reason when given.
+tcvtlist loadcvtlist(const std::string& name = cvtfilename, std::string_view missing = {});
 
 // True when byte k of st equals byte k of the entry's 20-byte key field for
 // every k of st: the key begins with st, and a 0 byte of st past the key's

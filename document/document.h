@@ -3,11 +3,17 @@
 // of all sections in source order. A section's body lines are the `lines`
 // consecutive elements of bodylist after those of the sections before it.
 //
+// For messages only, the document also keeps the name of its source and the
+// source line of every section's header and of every body line.
+//
 // release() destroys indexlist first, then bodylist, in the run's fixed order;
 // it does not rely on the order of the members below, and the destructor only
 // releases what release() left.
 #ifndef DOCUMENT_DOCUMENT_H_
 #define DOCUMENT_DOCUMENT_H_
+
+#include <string>
+#include <vector>
 
 #include "foundation/records.h"
 #include "foundation/tlist.h"
@@ -16,12 +22,26 @@ using tlinelist = tlist<tline>;
 using tindexlist = tlist<tindex>;
 
 struct tdocument {
-  tindexlist indexlist;
-  tlinelist bodylist;
+  tindexlist indexlist{"sections"};
+  tlinelist bodylist{"body lines"};
+  std::string source;
+  std::vector<long> sectionline;
+  std::vector<long> bodyline;
+
+  // The source line of section i's header or of body line c; 0 when the
+  // document was not read from a source.
+  long lineofsection(int i) const { return lineat(sectionline, i); }
+  long lineofbody(int c) const { return lineat(bodyline, c); }
 
   void release() {
     indexlist.destroy();
     bodylist.destroy();
+  }
+
+ private:
+  static long lineat(const std::vector<long>& lines, int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < lines.size() ? lines[static_cast<std::size_t>(k)]
+                                                                : 0;
   }
 };
 

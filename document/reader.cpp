@@ -1,11 +1,54 @@
 #include "document/reader.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
+
+#include "foundation/warnings.h"
 
 namespace {
 
 bool beginsheader(const linestr& stbuff) { return stbuff.len > 0 && stbuff.data[0] == '['; }
+
+// True when the last bytes of `s` are a UTF-8 lead byte and fewer
+// continuation bytes than it announces: a cut went through a character.
+bool endsinsideutf8(std::string_view s) {
+  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+    const auto b = static_cast<unsigned char>(s[s.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;
+    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return need > back;
+  }
+  return false;
+}
+
+// Warns of a header whose name is not simply the text between its brackets.
+void checkheader(const tdocument& doc, long line, const linestr& header) {
+  const std::string_view text = header.view();
+  const std::size_t close = text.find(']', 1);
+  if (close == text.size() - 1) return;
+  const bool noclose = close == std::string_view::npos;
+  warnings().note(noclose ? "header without ]" : "bytes after ]", doc.source, line, [&] {
+    linestr name = header;
+    extractname(name);
+    return "header " + shown(text) +
+           (noclose ? " has no \"]\"" : " has bytes after its first \"]\"") +
+           ": the section is named " + shown(name.view());
+  });
+}
+
+// Reads one line into the buffer, noting whether it holds an LF and, unless
+// it is an ignored line before the first header, whether it was cut.
+void readinto(textfile& inf, const tdocument& doc, linestr& stbuff, bool& sawlf, bool preamble) {
+  inf.readline(stbuff);
+  sawlf = sawlf || std::memchr(stbuff.data, lf, stbuff.len) != nullptr;
+  if (inf.cut() == 0 || (preamble && !beginsheader(stbuff))) return;
+  warnings().note("cut line", doc.source, inf.line(), [&] {
+    return std::string("line longer than 255 bytes: cut to 255") +
+           (endsinsideutf8(stbuff.view()) ? ", through a UTF-8 character" : "");
+  });
+}
 
 }  // namespace
 
@@ -17,25 +60,66 @@ void extractname(linestr& stbuff) {
 
 tdocument readsections(textfile& inf) {
   tdocument doc;
+  doc.source = inf.shownname();
+  inf.skipbom();
   linestr stbuff{};
+  // True while the buffer holds a line just read, not a name left by an
+  // extraction; only such a line is a header of the source.
+  bool fresh = false;
+  bool sawheader = false;
+  bool sawlf = false;
+  long headerline = 0;
   // After the first pass the buffer already holds the header that ended the
   // previous body, or a name that itself begins with "[" and is extracted
   // again; so the first loop reads only the preamble.
   while (!inf.eof()) {
-    while (!inf.eof() && !beginsheader(stbuff)) inf.readline(stbuff);
+    while (!inf.eof() && !beginsheader(stbuff)) {
+      readinto(inf, doc, stbuff, sawlf, true);
+      fresh = true;
+      headerline = inf.line();
+    }
+    if (fresh && beginsheader(stbuff)) {
+      checkheader(doc, headerline, stbuff);
+      sawheader = true;
+    }
     extractname(stbuff);
+    fresh = false;
     auto indexp = std::make_unique<tindex>();
     indexp->info = stbuff;
     while (!inf.eof() && !beginsheader(stbuff)) {
-      inf.readline(stbuff);
-      if (!beginsheader(stbuff) && stbuff.len != 0) {
+      readinto(inf, doc, stbuff, sawlf, false);
+      fresh = true;
+      if (beginsheader(stbuff)) {
+        headerline = inf.line();
+      } else if (stbuff.len != 0) {
         auto bodyp = std::make_unique<tline>();
         bodyp->info = stbuff;
         doc.bodylist.append(std::move(bodyp));
+        doc.bodyline.push_back(inf.line());
         ++indexp->lines;
       }
     }
     doc.indexlist.append(std::move(indexp));
+    doc.sectionline.push_back(headerline);
+  }
+
+  if (fresh && beginsheader(stbuff)) {
+    warnings().note("last header", doc.source, headerline, [&] {
+      return "header " + shown(stbuff.view()) +
+             " is the last line and makes no section: add a line after it";
+    });
+  }
+  if (!sawheader && doc.indexlist.count() == 1) {
+    warnings().note("no header", doc.source, headerline, [&] {
+      return "no header line such as \"[Intro]\": the source is one empty section named " +
+             shown(doc.indexlist.at(0).info.view());
+    });
+  }
+  if (sawlf && !inf.sawlineend()) {
+    warnings().note("lf line ends", doc.source, 1, [&] {
+      return "LF line ends and no CR: the whole file is read as one line; convert it first "
+             "with unix2dos, or sed 's/$/\\r/'";
+    });
   }
   return doc;
 }

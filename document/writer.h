@@ -4,7 +4,9 @@
 // holding the page where it starts, filled up with empty strings; then each
 // section from the top of a page: a header string with the same page number,
 // its body lines, and (except for the last section) empty strings up to the
-// end of its last page. Texts are written as they are, double quotes and all.
+// end of its last page. Texts are written as they are, except that each
+// double quote, which would end the calculator's string, is written as two
+// apostrophes.
 #ifndef DOCUMENT_WRITER_H_
 #define DOCUMENT_WRITER_H_
 
@@ -16,6 +18,8 @@
 inline constexpr int pagesize = 10;
 // Translation mode 3, degrees, period as fraction mark.
 inline constexpr std::string_view transferheader = "%%HP: T(3)A(D)F(.);";
+// What a double quote of a text is written as.
+inline constexpr std::string_view mendedquote = "''";
 
 // Pages taken by `count` strings: the index takes pages(numidx), a section
 // pages(lines + 1) (its header string and its body lines).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/warnings.h"
 #include "testing/liststrings.h"
 #include "testing/memchannel.h"
 
@@ -69,11 +70,16 @@ TEST(WriterTest, WorkedExample) {
 
 TEST(WriterTest, NoSections) { EXPECT_EQ(writedoc({}), head + "}\r\n"); }
 
-TEST(WriterTest, TextsWrittenUnchanged) {
-  EXPECT_EQ(strings(writedoc({{"a\"b", {"say \"hi\"", "\x80\xFF\n"}}})),
-            (std::vector<std::string>{"\" 2 a\"b\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"",
-                                      "\"\"", "\"\"", "\"\"", "\" 2 [a\"b]\"", "\"say \"hi\"\"",
-                                      "\"\x80\xFF\n\""}));
+// A double quote would end the calculator's string: it is written as two
+// apostrophes in names and body lines; every other byte is written as it is.
+TEST(WriterTest, QuotesBecomeApostrophesOtherBytesUnchanged) {
+  EXPECT_EQ(strings(writedoc({{"a\"b", {"say \"hi\"", "\x80\xFF\n'"}}})),
+            (std::vector<std::string>{"\" 2 a''b\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"",
+                                      "\"\"", "\"\"", "\"\"", "\" 2 [a''b]\"", "\"say ''hi''\"",
+                                      "\"\x80\xFF\n'\""}));
+  const std::vector<std::string> warned = warnings().take();
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_NE(warned[0].find("written as two apostrophes"), std::string::npos) << warned[0];
 }
 
 TEST(WriterTest, IndexPages) {

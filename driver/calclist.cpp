@@ -1,11 +1,13 @@
-// calclist <inputfile> <outputfile>: turns a sectioned text document into one
-// HP 48 list of strings. One run, in order: load the conversion table, open
-// the source, create the output, read the sections, convert every body line
-// and then every section name, write the list, close both files, release the
-// lists. Any failure ends the run at once through the run-time stop.
+// calclist [options] <inputfile> <outputfile>: turns a sectioned text document
+// into one HP 48 list of strings. One run, in order: load the conversion
+// table, open the source, create the output, read the sections, convert every
+// body line and then every section name, write the list, close both files,
+// release the lists. Any failure ends the run at once through the run-time
+// stop; warnings are told on standard error as each stage ends.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "conversion/cvtlist.h"
@@ -13,10 +15,43 @@
 #include "document/reader.h"
 #include "document/writer.h"
 #include "driver/banner.h"
+#include "driver/options.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
+#include "foundation/warnings.h"
 
 namespace {
+
+const std::string installedtable = CALCLIST_DATADIR "/cvt.lst";
+const std::string installedmanual = CALCLIST_DATADIR "/Calclist.doc";
+
+void usage() {
+  std::printf(
+      "Usage: calclist [OPTION]... [INPUTFILE [OUTPUTFILE]]\n"
+      "Turn a text document, split into sections by header lines such as [Intro],\n"
+      "into one HP 48 list of strings in the calculator's ASCII transfer form.\n"
+      "\n"
+      "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
+      "                    in the current directory\n"
+      "  -q, --quiet       do not show warnings\n"
+      "  -h, --help        show this help and exit\n"
+      "  -V, --version     show the version and exit\n"
+      "  --                end the options\n"
+      "\n"
+      "An empty name or - means standard input for INPUTFILE and standard output\n"
+      "for OUTPUTFILE; without OUTPUTFILE the list goes to standard output. With\n"
+      "no names at all calclist shows its banner.\n"
+      "\n"
+      "The manual:          %s (and man calclist)\n"
+      "The installed table: %s\n",
+      installedmanual.c_str(), installedtable.c_str());
+}
+
+// The reason told when the table is not in the current directory.
+std::string missingtable() {
+  return "not found in the current directory (the installed table is " + installedtable +
+         "; or use --table FILE)";
+}
 
 // True when `outputfile` (standard output when empty) is the regular file
 // that `inf` has open, however spelled or linked. Only regular files count:
@@ -30,11 +65,30 @@ bool issamefile(const std::string& outputfile, const textfile& inf) {
   return r == 0 && S_ISREG(out.st_mode) && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
 
+// Warns of bytes of 128 and above that the table left as they were.
+void noteunconverted(const tdocument& doc, long line, std::string_view sequence) {
+  warnings().note("unconverted", doc.source, line, [&] {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char b : sequence) {
+      if (!hex.empty()) hex += ' ';
+      hex += digits[b >> 4];
+      hex += digits[b & 15];
+    }
+    const std::string what =
+        sequence.size() > 1 ? shown(sequence) + " (" + hex + ")" : "the byte " + hex;
+    return what + " is not in the table and is written as it is; add it to the table";
+  });
+}
+
 // An empty name means standard input for the source and standard output for
 // the list.
-void run(const std::string& inputfile, const std::string& outputfile) {
+void run(const std::string& tablefile, const std::string& inputfile,
+         const std::string& outputfile) {
   // The table comes first, so that a missing or bad table touches no file.
-  tcvtlist cvts = loadcvtlist();
+  const std::string missing = tablefile.empty() ? missingtable() : std::string();
+  tcvtlist cvts = loadcvtlist(tablefile.empty() ? cvtfilename : tablefile, missing);
+  warnings().report();
   textfile inf;
   textfile outf;
   inf.assign(inputfile);
@@ -43,13 +97,24 @@ void run(const std::string& inputfile, const std::string& outputfile) {
   // existing output untouched; and an output that is the source itself would
   // be truncated before it was read, so it is refused.
   inf.reset();
-  if (issamefile(outputfile, inf)) stop(accessdenied, stopsite::outputissource);
+  if (issamefile(outputfile, inf)) {
+    stop(accessdenied, stopsite::outputissource,
+         {.name = outputfile.empty() ? "standard output" : outputfile,
+          .text = "is the source itself: refusing to overwrite it"});
+  }
   outf.rewrite();
 
   tdocument doc = readsections(inf);
-  cvtbody(cvts, doc.bodylist);
-  cvtbody(cvts, doc.indexlist);
+  warnings().report();
+  const bool hastable = cvts.count() > 0;
+  cvtbody(cvts, doc.bodylist, [&](int c, std::string_view sequence) {
+    if (hastable) noteunconverted(doc, doc.lineofbody(c), sequence);
+  });
+  cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {
+    if (hastable) noteunconverted(doc, doc.lineofsection(i), sequence);
+  });
   writelist(outf, doc);
+  warnings().report();
 
   inf.close();
   outf.close();
@@ -61,12 +126,33 @@ void run(const std::string& inputfile, const std::string& outputfile) {
 
 int main(int argc, char** argv) {
   installstops();
-  const std::string inputfile = argc > 1 ? argv[1] : "";
-  const std::string outputfile = argc > 2 ? argv[2] : "";
+  const options o = parseoptions(argc, argv);
+  if (!o.error.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry 'calclist --help'.\n", programname.data(), o.error.c_str());
+    return usageerror;
+  }
+  if (o.help) {
+    usage();
+    return 0;
+  }
+  if (o.version) {
+    std::printf("calclist %s\n", CALCLIST_VERSION);
+    return 0;
+  }
+  warnings().quiet = o.quiet;
+  const std::string inputfile = o.names.size() > 0 ? o.names[0] : "";
+  const std::string outputfile = o.names.size() > 1 ? o.names[1] : "";
   if (inputfile.empty() && outputfile.empty()) {
     showbanner();
     return 0;
   }
-  run(inputfile, outputfile);
+  if (o.names.size() > 2) {
+    warnings().note("extra arguments", {}, 0, [&] {
+      std::string ignored;
+      for (std::size_t k = 2; k < o.names.size(); ++k) ignored += " " + shown(o.names[k]);
+      return "arguments after the second are ignored:" + ignored;
+    });
+  }
+  run(o.table, boundname(inputfile), boundname(outputfile));
   return 0;
 }

@@ -10,6 +10,8 @@
 namespace {
 
 stophook currenthook = nullptr;
+std::string_view placename;
+const long* placeline = nullptr;
 
 void puthex4(char* out, unsigned value) {
   static constexpr char digits[] = "0123456789ABCDEF";
@@ -19,7 +21,39 @@ void puthex4(char* out, unsigned value) {
   }
 }
 
-void outofmemorystop() { stop(outofmemory, stopsite::nomemory); }
+// Appends to a fixed buffer, dropping what does not fit.
+struct linebuffer {
+  char* data;
+  std::size_t capacity;
+  std::size_t size = 0;
+
+  void put(std::string_view s) {
+    for (char c : s)
+      if (size < capacity) data[size++] = c;
+  }
+  void put(long n) {
+    char digits[24];
+    std::size_t k = 0;
+    do {
+      digits[k++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    while (k > 0) put(std::string_view(&digits[--k], 1));
+  }
+};
+
+// Writes all of p, going on after short writes and interruptions.
+void writeall(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void outofmemorystop() { stop(outofmemory, stopsite::nomemory, {.text = "out of memory"}); }
 
 // Only async-signal-safe calls here.
 extern "C" void breakhandler(int) { _exit(breakstatus); }
@@ -27,36 +61,69 @@ extern "C" void breakhandler(int) { _exit(breakstatus); }
 }  // namespace
 
 stoptext stopline(int code, stopsite where) {
-  // Formatted by hand into a fixed buffer: a stop for exhausted memory must
-  // not allocate.
   stoptext t{};
-  static constexpr char head[] = "Runtime error ";
-  std::size_t n = 0;
-  for (const char* p = head; *p != '\0'; ++p) t.bytes[n++] = *p;
-  t.bytes[n++] = static_cast<char>('0' + code / 100 % 10);
-  t.bytes[n++] = static_cast<char>('0' + code / 10 % 10);
-  t.bytes[n++] = static_cast<char>('0' + code % 10);
-  for (const char* p = " at "; *p != '\0'; ++p) t.bytes[n++] = *p;
+  linebuffer b{t.bytes.data(), t.bytes.size()};
+  b.put("Runtime error ");
+  const char digits[3] = {static_cast<char>('0' + code / 100 % 10),
+                          static_cast<char>('0' + code / 10 % 10),
+                          static_cast<char>('0' + code % 10)};
+  b.put(std::string_view(digits, 3));
+  b.put(" at ");
   const auto location = static_cast<std::uint32_t>(where);
-  puthex4(&t.bytes[n], location >> 16);
-  n += 4;
-  t.bytes[n++] = ':';
-  puthex4(&t.bytes[n], location & 0xFFFF);
-  n += 4;
-  t.bytes[n++] = '.';
-  t.bytes[n++] = '\r';
-  t.bytes[n++] = '\n';
-  t.size = n;
+  char hex[9];
+  puthex4(hex, location >> 16);
+  hex[4] = ':';
+  puthex4(hex + 5, location & 0xFFFF);
+  b.put(std::string_view(hex, 9));
+  b.put(".\r\n");
+  t.size = b.size;
   return t;
 }
 
-void stop(int code, stopsite where) {
+reasontext reasonline(const stopreason& why) {
+  reasontext t{};
+  // The line end is kept even when the rest is cut.
+  linebuffer b{t.bytes.data(), t.bytes.size() - 1};
+  b.put(programname);
+  b.put(": ");
+  if (!why.name.empty()) {
+    b.put(why.name);
+    if (why.line > 0) {
+      b.put(":");
+      b.put(why.line);
+    }
+    b.put(": ");
+  }
+  if (!why.quote.empty()) {
+    b.put("\"");
+    b.put(why.quote);
+    b.put("\" ");
+  }
+  b.put(why.text);
+  t.bytes[b.size++] = '\n';
+  t.size = b.size;
+  return t;
+}
+
+void setreadplace(std::string_view name, const long* line) {
+  placename = name;
+  placeline = line;
+}
+
+void clearreadplace(const long* line) {
+  if (placeline == line) setreadplace({}, nullptr);
+}
+
+stopreason atreadplace(std::string_view text) {
+  return {.name = placename, .line = placeline != nullptr ? *placeline : 0, .text = text};
+}
+
+void stop(int code, stopsite where, const stopreason& why) {
   if (currenthook != nullptr) currenthook(code, where);
+  const reasontext r = reasonline(why);
+  writeall(STDERR_FILENO, r.bytes.data(), r.size);
   const stoptext t = stopline(code, where);
-  ssize_t written;
-  do {
-    written = ::write(STDOUT_FILENO, t.bytes.data(), t.size);
-  } while (written < 0 && errno == EINTR);
+  writeall(STDOUT_FILENO, t.bytes.data(), t.size);
   _exit(code);
 }
 

@@ -1,20 +1,35 @@
-// The run-time stop. Any failure ends the process at once: one line
-// "Runtime error NNN at UUUU:SSSS." CR LF goes to standard output in a single
-// system call, bypassing buffered output, and NNN is the exit status. UUUU:SSSS
-// is the fixed number of the check that found the failure (foundation/
-// stopsites.h), four uppercase hex digits each. Nothing is flushed or closed on
-// the way out.
+// The run-time stop. Any failure ends the process at once. First one line
+// tells the user why on standard error, "calclist: NAME:LINE: TEXT" (NAME and
+// LINE where known); then "Runtime error NNN at UUUU:SSSS." CR LF goes to
+// standard output, bypassing buffered output, and NNN is the exit status.
+// UUUU:SSSS is the fixed number of the check that found the failure
+// (foundation/stopsites.h), four uppercase hex digits each. Neither line is
+// allocated, so a stop for exhausted memory can write them. Nothing is flushed
+// or closed on the way out.
 #ifndef FOUNDATION_RUNERROR_H_
 #define FOUNDATION_RUNERROR_H_
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "foundation/stopcodes.h"
 #include "foundation/stopsites.h"
 
+// Every line calclist writes to standard error starts with this.
+inline constexpr std::string_view programname = "calclist";
+
+// Why a run stopped. `quote`, when given, is shown in double quotes before
+// `text`: cvt.lst:14: "12ab" is not a number.
+struct stopreason {
+  std::string_view name = {};
+  long line = 0;
+  std::string_view text = {};
+  std::string_view quote = {};
+};
+
 // Ends the process with `code` (0-255), found by the check `where`.
-[[noreturn]] void stop(int code, stopsite where);
+[[noreturn]] void stop(int code, stopsite where, const stopreason& why);
 
 // The stop line for `code` found at `where`, and its length.
 struct stoptext {
@@ -22,6 +37,21 @@ struct stoptext {
   std::size_t size;
 };
 stoptext stopline(int code, stopsite where);
+
+// The reason line for `why`, cut to the buffer, and its length.
+struct reasontext {
+  std::array<char, 512> bytes;
+  std::size_t size;
+};
+reasontext reasonline(const stopreason& why);
+
+// The file being read and the number of its line last read, which a stop
+// reports when its check knows no file of its own (a full list while the
+// document is read). `line` is read at the stop. clearreadplace forgets the
+// place when it is still the one set with `line`.
+void setreadplace(std::string_view name, const long* line);
+void clearreadplace(const long* line);
+stopreason atreadplace(std::string_view text);
 
 // Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
 // process with status 255 and no stop line.

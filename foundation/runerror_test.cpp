@@ -25,8 +25,30 @@ TEST(RunerrorTest, StopLine) {
   }
 }
 
-TEST(RunerrorDeathTest, StopExitsWithCode) {
-  EXPECT_EXIT(stop(badnumber, stopsite::readnumber), testing::ExitedWithCode(badnumber), "");
+TEST(RunerrorTest, ReasonLine) {
+  const std::string longname(600, 'n');
+  struct row {
+    stopreason why;
+    std::string text;
+  } rows[] = {
+      {{.text = "out of memory"}, "calclist: out of memory\n"},
+      {{.name = "notes.txt", .text = "Permission denied"},
+       "calclist: notes.txt: Permission denied\n"},
+      {{.name = "cvt.lst", .line = 14, .text = "is not a number", .quote = "12ab"},
+       "calclist: cvt.lst:14: \"12ab\" is not a number\n"},
+      {{.name = longname, .text = "x"}, "calclist: " + std::string(501, 'n') + "\n"},
+  };
+  for (const row& r : rows) {
+    const reasontext t = reasonline(r.why);
+    EXPECT_EQ(std::string(t.bytes.data(), t.size), r.text);
+  }
+}
+
+// The reason goes to standard error, the stop line (checked by the cases)
+// to standard output.
+TEST(RunerrorDeathTest, StopTellsReasonAndExitsWithCode) {
+  EXPECT_EXIT(stop(badnumber, stopsite::readnumber, {.name = "t", .line = 2, .text = "bad"}),
+              testing::ExitedWithCode(badnumber), "^calclist: t:2: bad\n$");
 }
 
 TEST(RunerrorDeathTest, ExhaustedMemoryStopsWith203) {
@@ -42,7 +64,7 @@ TEST(RunerrorDeathTest, ExhaustedMemoryStopsWith203) {
         void* p = ::operator new(huge);
         ::operator delete(p);
       },
-      testing::ExitedWithCode(outofmemory), "");
+      testing::ExitedWithCode(outofmemory), "^calclist: out of memory\n$");
 }
 
 }  // namespace

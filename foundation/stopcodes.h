@@ -8,6 +8,8 @@
 #include <string_view>
 
 inline constexpr int completed = 0;
+// Not a stop: the status after a command line calclist cannot take.
+inline constexpr int usageerror = 1;
 inline constexpr int filenotfound = 2;
 inline constexpr int pathnotfound = 3;
 inline constexpr int toomanyfiles = 4;
@@ -29,6 +31,7 @@ struct exitcode {
 
 inline constexpr exitcode exitcodes[] = {
     {completed, "list written, or usage shown"},
+    {usageerror, "the command line is wrong: an option without its file name"},
     {filenotfound, "file not found (cvt.lst or the source)"},
     {pathnotfound, "path not found: a missing directory, a name too long, too many links"},
     {toomanyfiles, "too many open files"},

@@ -109,10 +109,25 @@ long textfile::fdchannel::write(const unsigned char* p, std::size_t n) {
 textfile::textfile(std::size_t buffersize) : buffer_(buffersize) {}
 
 textfile::~textfile() {
+  if (mode_ == mode::input) clearreadplace(&lastline_);
   if (mode_ != mode::closed && ownsdescriptor()) ::close(fdc_.fd);
 }
 
-void textfile::assign(std::string name) { name_ = std::move(name); }
+void textfile::assign(std::string name, std::string_view missing) {
+  name_ = std::move(name);
+  missing_ = missing;
+}
+
+std::string_view textfile::shownname() const {
+  if (!isstandard()) return name_;
+  return mode_ == mode::output ? "standard output" : "standard input";
+}
+
+void textfile::oserrorstop(int err, stopsite where) const {
+  const int code = oserror(err, name_);
+  const bool notfound = code == filenotfound && !missing_.empty();
+  stop(code, where, {.name = shownname(), .text = notfound ? missing_ : std::strerror(err)});
+}
 
 void textfile::open(bytechannel& channel, mode m) {
   channel_ = &channel;
@@ -120,25 +135,29 @@ void textfile::open(bytechannel& channel, mode m) {
   pos_ = end_ = 0;
   physicalend_ = false;
   result_ = 0;
+  nextline_ = lastline_ = 1;
+  cut_ = 0;
+  if (m == mode::input) setreadplace(shownname(), &lastline_);
 }
 
 void textfile::reset() {
   const int fd = isstandard() ? STDIN_FILENO : ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) stop(oserror(errno, name_), stopsite::openinput);
+  if (fd < 0) oserrorstop(errno, stopsite::openinput);
   fdc_.fd = fd;
   open(fdc_, mode::input);
   struct stat st;
-  if (::fstat(fd, &st) != 0) stop(oserror(errno, name_), stopsite::examineinput);
+  if (::fstat(fd, &st) != 0) oserrorstop(errno, stopsite::examineinput);
   // Opening a directory succeeds here; only its first read would fail, after
   // the output had been truncated. Refuse it now, as DOS does.
-  if (S_ISDIR(st.st_mode)) stop(oserror(EISDIR, name_), stopsite::inputisdir);
+  if (S_ISDIR(st.st_mode)) oserrorstop(EISDIR, stopsite::inputisdir);
 }
 
 void textfile::rewrite() {
   const int fd = isstandard()
                      ? STDOUT_FILENO
                      : ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) stop(oserror(errno, name_), stopsite::openoutput);
+  mode_ = mode::output;
+  if (fd < 0) oserrorstop(errno, stopsite::openoutput);
   fdc_.fd = fd;
   struct stat st;
   fdc_.chardevice_ = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
@@ -152,11 +171,12 @@ void textfile::rewrite(bytechannel& channel) { open(channel, mode::output); }
 void textfile::close() {
   if (mode_ == mode::output) {
     flushbuffer();
-    if (result_ != 0) stop(result_, stopsite::flushatclose);
+    if (result_ != 0) stop(result_, stopsite::flushatclose, writereason());
   }
+  if (mode_ == mode::input) clearreadplace(&lastline_);
   const bool release = ownsdescriptor();
   mode_ = mode::closed;
-  if (release && ::close(fdc_.fd) != 0) stop(oserror(errno, name_), stopsite::closefile);
+  if (release && ::close(fdc_.fd) != 0) oserrorstop(errno, stopsite::closefile);
 }
 
 int textfile::descriptor() const { return channel_ == &fdc_ ? fdc_.fd : -1; }
@@ -164,12 +184,29 @@ int textfile::descriptor() const { return channel_ == &fdc_ ? fdc_.fd : -1; }
 bool textfile::fill() {
   if (physicalend_) return false;
   const long n = channel_->read(buffer_.data(), buffer_.size());
-  if (n < 0) stop(oserror(static_cast<int>(-n), name_), stopsite::readbytes);
+  if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
   physicalend_ = n == 0;
   return n > 0;
 }
+
+void textfile::skipbom() {
+  static constexpr unsigned char bom[] = {0xEF, 0xBB, 0xBF};
+  // A short read may give fewer than three bytes at a time: gather them.
+  while (end_ - pos_ < sizeof bom && !physicalend_ && end_ < buffer_.size()) {
+    const long n = channel_->read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
+    if (n == 0) {
+      physicalend_ = true;
+      break;
+    }
+    end_ += static_cast<std::size_t>(n);
+  }
+  if (end_ - pos_ >= sizeof bom && std::memcmp(buffer_.data() + pos_, bom, sizeof bom) == 0)
+    pos_ += sizeof bom;
+}
+
 int textfile::peek() {
   if (pos_ == end_ && !fill()) return -1;
   return buffer_[pos_];
@@ -185,8 +222,17 @@ bool textfile::eoln() {
   return b < 0 || b == ctrlz || b == cr;
 }
 
+void textfile::consumelineend() {
+  if (peek() != cr) return;
+  ++pos_;
+  ++nextline_;
+  if (peek() == lf) ++pos_;
+}
+
 std::size_t textfile::readline(std::span<unsigned char> dest) {
+  const long line = nextline_;
   std::size_t kept = 0;
+  std::size_t length = 0;  // bytes of the line, kept or not
   // Scan whole buffer loads at a time; a line may span refills.
   while (pos_ < end_ || fill()) {
     const unsigned char* first = buffer_.data() + pos_;
@@ -197,19 +243,26 @@ std::size_t textfile::readline(std::span<unsigned char> dest) {
     const std::size_t take = std::min(n, dest.size() - kept);
     if (take > 0) std::memcpy(dest.data() + kept, first, take);
     kept += take;
+    length += n;
     pos_ += n;
     if (brk != last) break;
   }
-  if (peek() == cr) {
-    ++pos_;
-    if (peek() == lf) ++pos_;
-  }
+  consumelineend();
+  cut_ = length - kept;
+  lastline_ = line;
   return kept;
 }
 
 std::int32_t textfile::readinteger() {
   int b;
-  while ((b = peek()) >= 0 && b != ctrlz && b <= 0x20) ++pos_;
+  while ((b = peek()) >= 0 && b != ctrlz && b <= 0x20) {
+    if (b == cr) {
+      consumelineend();
+    } else {
+      ++pos_;
+    }
+  }
+  lastline_ = nextline_;
   char token[maxtoken];
   std::size_t n = 0;
   while (n < maxtoken && (b = peek()) > 0x20) {
@@ -218,7 +271,9 @@ std::int32_t textfile::readinteger() {
   }
   if (n == 0) return 0;
   const std::optional<std::int32_t> value = parseinteger({token, n});
-  if (!value) stop(badnumber, stopsite::readnumber);
+  if (!value)
+    stop(badnumber, stopsite::readnumber,
+         {.name = shownname(), .line = lastline_, .text = "is not a number", .quote = {token, n}});
   return *value;
 }
 
@@ -243,10 +298,15 @@ void textfile::flushbuffer() {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else {
-      result_ = n == 0 ? diskfull : oserror(static_cast<int>(-n), name_);
+      resulterr_ = n == 0 ? ENOSPC : static_cast<int>(-n);
+      result_ = oserror(resulterr_, name_);
     }
   }
   pos_ = 0;
+}
+
+stopreason textfile::writereason() const {
+  return {.name = shownname(), .text = std::strerror(resulterr_)};
 }
 
 void textfile::writetext(std::string_view s) {
@@ -269,5 +329,5 @@ void textfile::writelineend() {
 
 void textfile::endwrite() {
   if (channel_->chardevice()) flushbuffer();
-  if (result_ != 0) stop(result_, stopsite::endstatement);
+  if (result_ != 0) stop(result_, stopsite::endstatement, writereason());
 }

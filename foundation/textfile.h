@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/bytechannel.h"
+#include "foundation/runerror.h"
 #include "foundation/textstring.h"
 
 inline constexpr unsigned char cr = 0x0D;
@@ -48,8 +49,9 @@ class textfile {
   textfile(const textfile&) = delete;
   textfile& operator=(const textfile&) = delete;
 
-  // Binds the file to `name`, used whole. Cannot fail.
-  void assign(std::string name);
+  // Binds the file to `name`, used whole. Cannot fail. `missing`, when given,
+  // is the reason a stop tells when the file does not exist.
+  void assign(std::string name, std::string_view missing = {});
   // Opens the bound file for reading. A directory stops with 5.
   void reset();
   // Creates or truncates the bound file for writing.
@@ -63,6 +65,20 @@ class textfile {
 
   // The descriptor of the open file, or -1 over a channel of the caller's.
   int descriptor() const;
+  // The name as messages show it: "standard input" or "standard output" for
+  // the empty name.
+  std::string_view shownname() const;
+  // The number of the line last read by readline (1 for the first), or of
+  // the line the next byte is on before any.
+  long line() const { return lastline_; }
+  // How many bytes of the line last read did not fit and were skipped.
+  std::size_t cut() const { return cut_; }
+  // True when a line end was consumed: the text holds at least one CR.
+  bool sawlineend() const { return nextline_ > 1; }
+
+  // Skips the bytes EF BB BF (a UTF-8 byte-order mark) when the text starts
+  // with them. Call before reading anything.
+  void skipbom();
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();
@@ -109,15 +125,20 @@ class textfile {
   enum class mode { closed, input, output };
 
   bool isstandard() const { return name_.empty(); }
+  [[noreturn]] void oserrorstop(int err, stopsite where) const;
+  stopreason writereason() const;
   bool ownsdescriptor() const { return channel_ == &fdc_ && !isstandard(); }
   void open(bytechannel& channel, mode m);
   // Next byte without consuming it, or -1 at the physical end.
   int peek();
   bool fill();
+  // Consumes a line end at the next byte, if there is one.
+  void consumelineend();
   void put(const unsigned char* p, std::size_t n);
   void flushbuffer();
 
   std::string name_;
+  std::string_view missing_;
   mode mode_ = mode::closed;
   fdchannel fdc_;
   bytechannel* channel_ = nullptr;
@@ -125,7 +146,11 @@ class textfile {
   std::size_t pos_ = 0;  // input: next byte; output: bytes held
   std::size_t end_ = 0;  // input: bytes in the buffer
   bool physicalend_ = false;
-  int result_ = 0;  // first failure of the current write statement
+  int result_ = 0;     // first failure of the current write statement
+  int resulterr_ = 0;  // its errno, for the reason
+  long nextline_ = 1;  // the line the next byte is on
+  long lastline_ = 1;  // the line last read
+  std::size_t cut_ = 0;
 };
 
 #endif  // FOUNDATION_TEXTFILE_H_

@@ -9,6 +9,7 @@
 #define FOUNDATION_TLIST_H_
 
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -23,7 +24,8 @@ class tlist {
   static_assert(std::is_base_of_v<tobject, T>);
 
  public:
-  tlist() = default;
+  // `what` names the elements in the reason a full list stops with.
+  explicit tlist(std::string_view what = "elements") : what_(what) {}
   tlist(tlist&&) = default;
   tlist& operator=(tlist&&) = default;
   ~tlist() { destroy(); }
@@ -32,13 +34,15 @@ class tlist {
 
   // Puts `record` after the last element. Stops with 214 when full.
   void append(std::unique_ptr<T> record) {
-    if (count() == maxcollection) stop(listfull, stopsite::appendfull);
+    if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason());
     items_.push_back(std::move(record));
   }
 
   // The element at a 0-based position. Stops with 213 outside 0..count()-1.
   T& at(int position) const {
-    if (position < 0 || position >= count()) stop(badposition, stopsite::atoutside);
+    if (position < 0 || position >= count())
+      stop(badposition, stopsite::atoutside,
+           {.text = "internal error: a list position outside the list"});
     return *items_[static_cast<std::size_t>(position)];
   }
 
@@ -65,6 +69,17 @@ class tlist {
   }
 
  private:
+  // "more than 16,380 body lines", at the place being read.
+  stopreason fullreason() const {
+    static char text[64];
+    std::size_t n = 0;
+    for (char c : std::string_view("more than 16,380 ")) text[n++] = c;
+    for (char c : what_)
+      if (n < sizeof text) text[n++] = c;
+    return atreadplace(std::string_view(text, n));
+  }
+
+  std::string_view what_;
   std::vector<std::unique_ptr<T>> items_;
 };
 

@@ -1,0 +1,34 @@
+// The command line: options first, each exactly as written below, then the
+// two names. Anything else that begins with "-" is a name, and "--" ends the
+// options. A name "-" stands for standard input (the first) or standard
+// output (the second), like an empty name.
+//
+//   -h, --help         usage on standard output
+//   -V, --version      the version on standard output
+//   -t, --table FILE   the conversion table, instead of cvt.lst
+//   -q, --quiet        no warnings
+#ifndef DRIVER_OPTIONS_H_
+#define DRIVER_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+struct options {
+  bool help = false;
+  bool version = false;
+  bool quiet = false;
+  // The table file; empty for cvt.lst in the current directory.
+  std::string table;
+  // The names as given, "-" included.
+  std::vector<std::string> names;
+  // What is wrong with the command line, or empty.
+  std::string error;
+};
+
+options parseoptions(int argc, const char* const* argv);
+
+// The name bound to a text file for the given name: "-" is the standard
+// stream, as the empty name is.
+std::string boundname(const std::string& name);
+
+#endif  // DRIVER_OPTIONS_H_

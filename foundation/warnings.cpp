@@ -1,0 +1,52 @@
+#include "foundation/warnings.h"
+
+#include <cstdio>
+
+#include "foundation/runerror.h"
+
+std::vector<std::string> twarnings::take() {
+  std::vector<std::string> lines;
+  for (const noted& n : noted_) {
+    std::string line = std::string(programname) + ": ";
+    if (!n.file.empty()) {
+      line += n.file + ":";
+      if (n.line > 0) line += std::to_string(n.line) + ":";
+      line += " ";
+    }
+    line += "warning: " + n.text;
+    if (n.more > 0)
+      line += " (and " + std::to_string(n.more) + (n.more == 1 ? " more line)" : " more lines)");
+    lines.push_back(line + "\n");
+  }
+  noted_.clear();
+  return lines;
+}
+
+void twarnings::report() {
+  const std::vector<std::string> lines = take();
+  if (quiet) return;
+  for (const std::string& line : lines) std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+twarnings& warnings() {
+  static twarnings run;
+  return run;
+}
+
+std::string shown(std::string_view bytes, std::size_t max) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (std::size_t k = 0; k < bytes.size() && k < max; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += digits[b >> 4];
+      out += digits[b & 15];
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  if (bytes.size() > max) out += "...";
+  return out + "\"";
+}

@@ -1,0 +1,61 @@
+// Warnings: what the user should know about a run that goes on, with the list
+// and the exit status unchanged. Each kind is told once per run, at its first
+// place (the lowest line noted), with how many more places have it:
+//
+//   calclist: notes.txt:12: warning: TEXT (and 3 more lines)
+//
+// A warning without a file is "calclist: warning: TEXT". Warnings go to
+// standard error only, and not at all when quiet.
+#ifndef FOUNDATION_WARNINGS_H_
+#define FOUNDATION_WARNINGS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class twarnings {
+ public:
+  // Notes one place of `kind`. text() gives the warning's text and is called
+  // only when this place becomes the kind's first.
+  template <class Text>
+  void note(std::string_view kind, std::string_view file, long line, Text&& text) {
+    for (noted& n : noted_) {
+      if (n.kind != kind) continue;
+      ++n.more;
+      if (line < n.line) {
+        n.file = file;
+        n.line = line;
+        n.text = text();
+      }
+      return;
+    }
+    noted_.push_back({std::string(kind), std::string(file), line, text(), 0});
+  }
+
+  // The warning lines noted so far, in the order their kinds were first
+  // noted, each ending in LF; forgets them.
+  std::vector<std::string> take();
+  // Writes take() to standard error, unless quiet.
+  void report();
+
+  bool quiet = false;
+
+ private:
+  struct noted {
+    std::string kind;
+    std::string file;
+    long line;
+    std::string text;
+    long more;
+  };
+  std::vector<noted> noted_;
+};
+
+// The warnings of this run.
+twarnings& warnings();
+
+// `bytes` as a warning shows them: in double quotes, control bytes and DEL
+// as \xNN, cut after `max` bytes with "...".
+std::string shown(std::string_view bytes, std::size_t max = 60);
+
+#endif  // FOUNDATION_WARNINGS_H_
