@@ -6,20 +6,10 @@
 #include <vector>
 
 #include "foundation/tlist.h"
+#include "foundation/warnings.h"
 #include "testing/tables.h"
 
 namespace {
-
-std::string hex(const std::string& bytes) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
 
 std::string convert(const std::vector<entry>& entries, const std::string& text) {
   const tcvtlist PC = maketable(entries);
@@ -61,7 +51,8 @@ TEST(CvtstTest, Converts) {
       {"code 0", {{"x", 0}}, "axb", std::string("a\0b", 3)},
       {"empty text", {{"a", 1}}, "", ""},
   };
-  for (const row& r : rows) EXPECT_EQ(hex(convert(r.table, r.text)), hex(r.expected)) << r.label;
+  for (const row& r : rows)
+    EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
 }
 
 TEST(CvtstTest, BodyConvertsSectionNamesAlike) {

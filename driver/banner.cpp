@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "foundation/runerror.h"
 
 const std::string_view bannertext =
     "Calclist version 1.0\r\n"
@@ -21,15 +21,7 @@ const std::string_view bannertext =
 void showbanner() {
   const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   const int fd = tty >= 0 ? tty : STDERR_FILENO;
-  const char* p = bannertext.data();
-  std::size_t left = bannertext.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    // The console has no result test: there is nowhere left to report to.
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  // The console has no result test: there is nowhere left to report to.
+  writeall(fd, bannertext.data(), bannertext.size());
   if (tty >= 0) ::close(tty);
 }

@@ -68,13 +68,7 @@ bool issamefile(const std::string& outputfile, const textfile& inf) {
 // Warns of bytes of 128 and above that the table left as they were.
 void noteunconverted(const tdocument& doc, long line, std::string_view sequence) {
   warnings().note("unconverted", doc.source, line, [&] {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char b : sequence) {
-      if (!hex.empty()) hex += ' ';
-      hex += digits[b >> 4];
-      hex += digits[b & 15];
-    }
+    const std::string hex = hexbytes(sequence);
     const std::string what =
         sequence.size() > 1 ? shown(sequence) + " (" + hex + ")" : "the byte " + hex;
     return what + " is not in the table and is written as it is; add it to the table";

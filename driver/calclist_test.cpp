@@ -29,6 +29,7 @@ namespace {
 struct result {
   int status;  // exit status, or 128 + signal
   std::string out;
+  std::string err;
 };
 
 int statusof(int wstatus) {
@@ -53,12 +54,14 @@ void execcalclist(const std::string& dir, const std::vector<std::string>& args) 
   _exit(127);
 }
 
-// Runs calclist in `dir` without a terminal; stdout goes to dir/.stdout. A
+// Runs calclist in `dir` without a terminal; stdout and stderr go to
+// dir/.stdout and dir/.stderr. A
 // non-zero `memorylimit` caps the process's address space (bytes).
 result run(const std::string& dir, const std::vector<std::string>& args, rlim_t memorylimit = 0) {
   const std::string out = dir + "/.stdout";
+  const std::string err = dir + "/.stderr";
   const pid_t pid = fork();
-  if (pid < 0) return {-1, "fork failed"};
+  if (pid < 0) return {-1, "fork failed", ""};
   if (pid == 0) {
     setsid();
     if (memorylimit != 0) {
@@ -67,11 +70,12 @@ result run(const std::string& dir, const std::vector<std::string>& args, rlim_t 
     }
     dup2(open("/dev/null", O_RDONLY), 0);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     execcalclist(dir, args);
   }
   int wstatus;
   waitpid(pid, &wstatus, 0);
-  return {statusof(wstatus), readfile(out)};
+  return {statusof(wstatus), readfile(out), readfile(err)};
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -204,6 +208,7 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
     if (r.status == outofmemory) {
       ++stops;
       EXPECT_EQ(r.out, stopout(outofmemory, stopsite::nomemory));
+      EXPECT_EQ(r.err, "calclist: out of memory\n");
       EXPECT_EQ(list, "") << mb;
     } else if (r.status == 0) {
       EXPECT_EQ(list.size(), 22u + 8 + 9 * 4 + 10 + 254 * 16000 + 3) << mb;
@@ -224,7 +229,7 @@ std::vector<std::string> bodystrings(const std::string& list) {
 }
 
 // Every character of the calculator's codes 128 to 255, and the documented
-// alternates, written in UTF-8, becomes its single code.
+// alternates and typography, written in UTF-8, becomes its single code.
 TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
   const char32_t symbols[32] = {0x2221, 0,      0x2207, 0x221A, 0x222B, 0x03A3, 0x25B6, 0x03C0,
                                 0x2202, 0x2264, 0x2265, 0x2260, 0x03B1, 0x2192, 0x2190, 0x2193,
@@ -243,6 +248,20 @@ TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
                                                                       {0x220F, 156},
                                                                       {0x2126, 157}})
     keys.push_back({utf8(alternate), code});
+  // Typography that word processors put into plain text.
+  for (auto [mark, code] : std::vector<std::pair<char32_t, int>>{{0x2018, '\''},
+                                                                 {0x2019, '\''},
+                                                                 {0x201A, '\''},
+                                                                 {0x2032, '\''},
+                                                                 {0x201C, '"'},
+                                                                 {0x201D, '"'},
+                                                                 {0x201E, '"'},
+                                                                 {0x2033, '"'},
+                                                                 {0x2013, '-'},
+                                                                 {0x2014, '-'},
+                                                                 {0x2212, '-'},
+                                                                 {0x2026, 31}})
+    keys.push_back({utf8(mark), code});
 
   std::string doc = "[all]\r\n";
   for (const auto& [key, code] : keys) doc += key + "\r\n";
@@ -251,22 +270,27 @@ TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
   ASSERT_EQ(run(dir, {"doc.txt", "doc.hp"}).status, 0);
   const std::vector<std::string> strings = bodystrings(readfile(dir + "/doc.hp"));
   ASSERT_EQ(strings.size(), pagesize + 1 + keys.size());
+  // A double quote is written as two apostrophes.
   for (std::size_t k = 0; k < keys.size(); ++k)
-    EXPECT_EQ(strings[pagesize + 1 + k], std::string(1, static_cast<char>(keys[k].second)))
+    EXPECT_EQ(strings[pagesize + 1 + k], keys[k].second == '"'
+                                             ? std::string(mendedquote)
+                                             : std::string(1, static_cast<char>(keys[k].second)))
         << keys[k].second;
   // Nothing else is in the table.
   const std::string table = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
   EXPECT_EQ(std::count(table.begin(), table.end(), '\r'), static_cast<long>(2 * keys.size()));
 }
 
-// The shipped manual converts with the shipped table, every symbol in it
-// becomes a calculator code, and its lines fit the 22-column screen.
+// The shipped manual converts with the shipped table without a warning, every
+// symbol in it becomes a calculator code, and its lines fit the 22-column
+// screen.
 TEST(CalclistTest, ManualConverts) {
   const std::string dir = workdir({{"Calclist.doc", readfile(CALCLIST_SOURCE_DIR "/Calclist.doc")},
                                    {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
   const result r = run(dir, {"Calclist.doc", "Calclist.hp"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
   const std::vector<std::string> strings = bodystrings(readfile(dir + "/Calclist.hp"));
   ASSERT_GT(strings.size(), 100u);
   const auto continuation = [](const std::string& s, std::size_t k) {

@@ -42,17 +42,6 @@ struct linebuffer {
   }
 };
 
-// Writes all of p, going on after short writes and interruptions.
-void writeall(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 void outofmemorystop() { stop(outofmemory, stopsite::nomemory, {.text = "out of memory"}); }
 
 // Only async-signal-safe calls here.
@@ -103,6 +92,16 @@ reasontext reasonline(const stopreason& why) {
   t.bytes[b.size++] = '\n';
   t.size = b.size;
   return t;
+}
+
+void writeall(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
 }
 
 void setreadplace(std::string_view name, const long* line) {

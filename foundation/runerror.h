@@ -53,6 +53,11 @@ void setreadplace(std::string_view name, const long* line);
 void clearreadplace(const long* line);
 stopreason atreadplace(std::string_view text);
 
+// Writes all of p to the descriptor fd, going on after short writes and
+// interruptions; gives up silently when the descriptor refuses, as there is
+// nowhere left to report to. Never allocates.
+void writeall(int fd, const char* p, std::size_t n);
+
 // Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
 // process with status 255 and no stop line.
 void installstops();

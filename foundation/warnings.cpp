@@ -14,8 +14,9 @@ std::vector<std::string> twarnings::take() {
       line += " ";
     }
     line += "warning: " + n.text;
-    if (n.more > 0)
-      line += " (and " + std::to_string(n.more) + (n.more == 1 ? " more line)" : " more lines)");
+    const std::size_t more = n.lines.size() - 1;
+    if (more > 0)
+      line += " (and " + std::to_string(more) + (more == 1 ? " more line)" : " more lines)");
     lines.push_back(line + "\n");
   }
   noted_.clear();
@@ -34,8 +35,21 @@ twarnings& warnings() {
   return run;
 }
 
+namespace {
+constexpr char digits[] = "0123456789ABCDEF";
+}  // namespace
+
+std::string hexbytes(std::string_view bytes) {
+  std::string out;
+  for (unsigned char b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
 std::string shown(std::string_view bytes, std::size_t max) {
-  static constexpr char digits[] = "0123456789ABCDEF";
   std::string out = "\"";
   for (std::size_t k = 0; k < bytes.size() && k < max; ++k) {
     const auto b = static_cast<unsigned char>(bytes[k]);

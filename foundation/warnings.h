@@ -1,6 +1,6 @@
 // Warnings: what the user should know about a run that goes on, with the list
 // and the exit status unchanged. Each kind is told once per run, at its first
-// place (the lowest line noted), with how many more places have it:
+// place (the lowest line noted), with how many more lines have it:
 //
 //   calclist: notes.txt:12: warning: TEXT (and 3 more lines)
 //
@@ -9,6 +9,7 @@
 #ifndef FOUNDATION_WARNINGS_H_
 #define FOUNDATION_WARNINGS_H_
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ class twarnings {
   void note(std::string_view kind, std::string_view file, long line, Text&& text) {
     for (noted& n : noted_) {
       if (n.kind != kind) continue;
-      ++n.more;
+      n.lines.insert(line);
       if (line < n.line) {
         n.file = file;
         n.line = line;
@@ -29,7 +30,7 @@ class twarnings {
       }
       return;
     }
-    noted_.push_back({std::string(kind), std::string(file), line, text(), 0});
+    noted_.push_back({std::string(kind), std::string(file), line, text(), {line}});
   }
 
   // The warning lines noted so far, in the order their kinds were first
@@ -46,13 +47,16 @@ class twarnings {
     std::string file;
     long line;
     std::string text;
-    long more;
+    std::set<long> lines;
   };
   std::vector<noted> noted_;
 };
 
 // The warnings of this run.
 twarnings& warnings();
+
+// `bytes` in hex, two digits a byte separated by blanks: "E2 89 88".
+std::string hexbytes(std::string_view bytes);
 
 // `bytes` as a warning shows them: in double quotes, control bytes and DEL
 // as \xNN, cut after `max` bytes with "...".
