@@ -33,10 +33,11 @@ tcvtlist readcvtlist(textfile& inf) {
   return cvts;
 }
 
-tcvtlist loadcvtlist(const std::string& name, std::string_view missing) {
+tcvtlist loadcvtlist(const std::string& name, std::string_view missing, fileid* id) {
   textfile inf;
   inf.assign(name, missing);
   inf.reset();
+  if (id != nullptr) *id = inf.id();
   tcvtlist cvts = readcvtlist(inf);
   inf.close();
   return cvts;

@@ -26,8 +26,10 @@ tcvtlist readcvtlist(textfile& inf);
 
 // Opens the table file `name` ("cvt.lst" in the current directory unless
 // the user names another), reads it and closes it. A missing file stops with
-// 2, telling `missing` as its reason when given.
-tcvtlist loadcvtlist(const std::string& name = cvtfilename, std::string_view missing = {});
+// 2, telling `missing` as its reason when given. When `id` is given, it
+// receives which file was read.
+tcvtlist loadcvtlist(const std::string& name = cvtfilename, std::string_view missing = {},
+                     fileid* id = nullptr);
 
 // True when byte k of st equals byte k of the entry's 20-byte key field for
 // every k of st: the key begins with st, and a 0 byte of st past the key's

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "conversion/cvtlist.h"
@@ -22,8 +24,10 @@
 
 namespace {
 
-const std::string installedtable = CALCLIST_DATADIR "/cvt.lst";
-const std::string installedmanual = CALCLIST_DATADIR "/Calclist.doc";
+// Plain arrays, not strings: nothing may allocate before main installs the
+// stop for exhausted memory.
+constexpr char installedtable[] = CALCLIST_DATADIR "/cvt.lst";
+constexpr char installedmanual[] = CALCLIST_DATADIR "/Calclist.doc";
 
 void usage() {
   std::printf(
@@ -44,25 +48,44 @@ void usage() {
       "\n"
       "The manual:          %s (and man calclist)\n"
       "The installed table: %s\n",
-      installedmanual.c_str(), installedtable.c_str());
+      installedmanual, installedtable);
 }
 
 // The reason told when the table is not in the current directory.
 std::string missingtable() {
-  return "not found in the current directory (the installed table is " + installedtable +
-         "; or use --table FILE)";
+  return std::string("not found in the current directory (the installed table is ") +
+         installedtable + "; or use --table FILE)";
 }
 
-// True when `outputfile` (standard output when empty) is the regular file
-// that `inf` has open, however spelled or linked. Only regular files count:
-// a device such as /dev/null may be both.
-bool issamefile(const std::string& outputfile, const textfile& inf) {
-  struct stat in;
-  struct stat out;
-  if (::fstat(inf.descriptor(), &in) != 0 || !S_ISREG(in.st_mode)) return false;
-  const int r =
-      outputfile.empty() ? ::fstat(STDOUT_FILENO, &out) : ::stat(outputfile.c_str(), &out);
-  return r == 0 && S_ISREG(out.st_mode) && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+// Refuses an output that is the source being read or the table the run
+// loaded, however named or linked, before it is truncated; an output that
+// exists but cannot be examined is refused too, as it might be either. When
+// standard output is the output, stop lines go to standard error, so the list
+// file never receives one.
+void refuseoverwrite(const std::string& outputfile, const fileid& source, const fileid& table) {
+  const std::string_view shown =
+      outputfile.empty() ? std::string_view("standard output") : std::string_view(outputfile);
+  struct stat st;
+  const int r = outputfile.empty() ? ::fstat(STDOUT_FILENO, &st) : ::stat(outputfile.c_str(), &st);
+  if (r != 0 && errno == ENOENT) return;
+  if (r != 0) {
+    const int err = errno;
+    stop(oserror(err, outputfile), stopsite::examineoutput,
+         {.name = shown, .text = std::strerror(err)});
+  }
+  const fileid out = fileidof(st);
+  if (samefile(out, source)) {
+    stop(accessdenied, stopsite::outputissource,
+         {.name = shown, .text = "is the source itself: refusing to overwrite it"});
+  }
+  if (samefile(out, table)) {
+    stop(accessdenied, stopsite::outputistable,
+         {.name = shown, .text = "is the conversion table: refusing to overwrite it"});
+  }
+  struct stat stdoutst;
+  if (!outputfile.empty() && ::fstat(STDOUT_FILENO, &stdoutst) == 0 &&
+      samefile(out, fileidof(stdoutst)))
+    setstopstream(STDERR_FILENO);
 }
 
 // Warns of bytes of 128 and above that the table left as they were.
@@ -81,21 +104,18 @@ void run(const std::string& tablefile, const std::string& inputfile,
          const std::string& outputfile) {
   // The table comes first, so that a missing or bad table touches no file.
   const std::string missing = tablefile.empty() ? missingtable() : std::string();
-  tcvtlist cvts = loadcvtlist(tablefile.empty() ? cvtfilename : tablefile, missing);
+  fileid table;
+  tcvtlist cvts = loadcvtlist(tablefile.empty() ? cvtfilename : tablefile, missing, &table);
   warnings().report();
   textfile inf;
   textfile outf;
   inf.assign(inputfile);
   outf.assign(outputfile);
   // The source is opened first, so a source that cannot be opened leaves an
-  // existing output untouched; and an output that is the source itself would
-  // be truncated before it was read, so it is refused.
+  // existing output untouched; and an output that is the source or the table
+  // would be destroyed, so it is refused.
   inf.reset();
-  if (issamefile(outputfile, inf)) {
-    stop(accessdenied, stopsite::outputissource,
-         {.name = outputfile.empty() ? "standard output" : outputfile,
-          .text = "is the source itself: refusing to overwrite it"});
-  }
+  refuseoverwrite(outputfile, inf.id(), table);
   outf.rewrite();
 
   tdocument doc = readsections(inf);
@@ -119,6 +139,7 @@ void run(const std::string& tablefile, const std::string& inputfile,
 }  // namespace
 
 int main(int argc, char** argv) {
+  guardstandardstreams();
   installstops();
   const options o = parseoptions(argc, argv);
   if (!o.error.empty()) {

@@ -21,62 +21,11 @@
 #include "foundation/runerror.h"
 #include "foundation/tlist.h"
 #include "testing/liststrings.h"
+#include "testing/runcalclist.h"
 #include "testing/testfiles.h"
 #include "testing/utf8.h"
 
 namespace {
-
-struct result {
-  int status;  // exit status, or 128 + signal
-  std::string out;
-  std::string err;
-};
-
-int statusof(int wstatus) {
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
-// A fresh working directory for the test, holding `files`.
-std::string workdir(const std::vector<std::pair<std::string, std::string>>& files) {
-  const std::string dir = temppath("work");
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  for (const auto& [name, bytes] : files) writebytes(dir + "/" + name, bytes);
-  return dir;
-}
-
-void execcalclist(const std::string& dir, const std::vector<std::string>& args) {
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  std::vector<char*> argv{const_cast<char*>(CALCLIST_BINARY)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(CALCLIST_BINARY, argv.data());
-  _exit(127);
-}
-
-// Runs calclist in `dir` without a terminal; stdout and stderr go to
-// dir/.stdout and dir/.stderr. A
-// non-zero `memorylimit` caps the process's address space (bytes).
-result run(const std::string& dir, const std::vector<std::string>& args, rlim_t memorylimit = 0) {
-  const std::string out = dir + "/.stdout";
-  const std::string err = dir + "/.stderr";
-  const pid_t pid = fork();
-  if (pid < 0) return {-1, "fork failed", ""};
-  if (pid == 0) {
-    setsid();
-    if (memorylimit != 0) {
-      const rlimit limit{memorylimit, memorylimit};
-      setrlimit(RLIMIT_AS, &limit);
-    }
-    dup2(open("/dev/null", O_RDONLY), 0);
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    execcalclist(dir, args);
-  }
-  int wstatus;
-  waitpid(pid, &wstatus, 0);
-  return {statusof(wstatus), readfile(out), readfile(err)};
-}
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -85,11 +34,6 @@ std::string repeat(const std::string& s, int n) {
 }
 
 constexpr int maxbody = maxcollection;
-
-std::string stopout(int code, stopsite where) {
-  const stoptext t = stopline(code, where);
-  return {t.bytes.data(), t.size};
-}
 
 TEST(CalclistTest, BannerGoesToTheTerminal) {
   const std::string dir = workdir({});
@@ -203,7 +147,10 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
   int stops = 0;
   for (rlim_t mb = 32; mb >= 2; --mb) {
     const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
-    const result r = run(dir, {"doc.txt", "doc.hp"}, mb << 20);
+    const result r = run(dir, {"doc.txt", "doc.hp"}, [mb] {
+      const rlimit limit{mb << 20, mb << 20};
+      setrlimit(RLIMIT_AS, &limit);
+    });
     const std::string list = readfile(dir + "/doc.hp");
     if (r.status == outofmemory) {
       ++stops;

@@ -1,5 +1,6 @@
 #include "foundation/runerror.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 namespace {
 
 stophook currenthook = nullptr;
+int stopstream = STDOUT_FILENO;
 std::string_view placename;
 const long* placeline = nullptr;
 
@@ -94,15 +96,26 @@ reasontext reasonline(const stopreason& why) {
   return t;
 }
 
+bool retried(int fd, short events) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  pollfd p{fd, events, 0};
+  while (::poll(&p, 1, -1) < 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
 void writeall(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && retried(fd, POLLOUT)) continue;
     if (w <= 0) return;
     p += w;
     n -= static_cast<std::size_t>(w);
   }
 }
+
+void setstopstream(int fd) { stopstream = fd; }
 
 void setreadplace(std::string_view name, const long* line) {
   placename = name;
@@ -122,7 +135,7 @@ void stop(int code, stopsite where, const stopreason& why) {
   const reasontext r = reasonline(why);
   writeall(STDERR_FILENO, r.bytes.data(), r.size);
   const stoptext t = stopline(code, where);
-  writeall(STDOUT_FILENO, t.bytes.data(), t.size);
+  writeall(stopstream, t.bytes.data(), t.size);
   _exit(code);
 }
 
@@ -132,6 +145,7 @@ void installstops() {
   action.sa_handler = breakhandler;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 void setstophook(stophook hook) { currenthook = hook; }

@@ -35,8 +35,10 @@ inline constexpr exitcode exitcodes[] = {
     {filenotfound, "file not found (cvt.lst or the source)"},
     {pathnotfound, "path not found: a missing directory, a name too long, too many links"},
     {toomanyfiles, "too many open files"},
-    {accessdenied, "access denied; also a directory as the source, or the output being the source"},
-    {diskfull, "disk full (or quota exceeded) while writing"},
+    {accessdenied,
+     "access denied; also a directory as the source, or the output being the source or the "
+     "table"},
+    {diskfull, "disk full, quota exceeded, or the file size limit reached (EFBIG) while writing"},
     {badnumber, "a code in cvt.lst is not a valid number"},
     {readonlydisk, "read-only file system"},
     {generalfailure, "any other failure (I/O error ...)"},

@@ -29,7 +29,9 @@ enum class stopsite : std::uint32_t {
   nomemory = 0x0003'0001,  // a record or a larger list could not be allocated
 
   // 0004 the run (driver/calclist.cpp)
-  outputissource = 0x0004'0001,  // the output names the open source
+  outputissource = 0x0004'0001,  // the output is the source being read
+  examineoutput = 0x0004'0002,   // the output exists but cannot be examined
+  outputistable = 0x0004'0003,   // the output is the table the run loaded
 };
 
 #endif  // FOUNDATION_STOPSITES_H_

@@ -1,6 +1,7 @@
 #include "foundation/textfile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +83,7 @@ int oserror(int err, const std::string& name) {
       return accessdenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return diskfull;
     case EROFS:
       return readonlydisk;
@@ -90,20 +92,32 @@ int oserror(int err, const std::string& name) {
   }
 }
 
+void guardstandardstreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one: the ones below are open.
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
 long textfile::fdchannel::read(unsigned char* p, std::size_t n) {
-  ssize_t got;
-  do {
-    got = ::read(fd, p, n);
-  } while (got < 0 && errno == EINTR);
-  return got < 0 ? -errno : got;
+  for (;;) {
+    const ssize_t got = ::read(fd, p, n);
+    if (got >= 0) return got;
+    if (!retried(fd, POLLIN)) return -errno;
+  }
 }
 
 long textfile::fdchannel::write(const unsigned char* p, std::size_t n) {
-  ssize_t put;
-  do {
-    put = ::write(fd, p, n);
-  } while (put < 0 && errno == EINTR);
-  return put < 0 ? -errno : put;
+  for (;;) {
+    const ssize_t put = ::write(fd, p, n);
+    if (put >= 0) return put;
+    if (!retried(fd, POLLOUT)) return -errno;
+  }
 }
 
 textfile::textfile(std::size_t buffersize) : buffer_(buffersize) {}
@@ -150,6 +164,10 @@ void textfile::reset() {
   // Opening a directory succeeds here; only its first read would fail, after
   // the output had been truncated. Refuse it now, as DOS does.
   if (S_ISDIR(st.st_mode)) oserrorstop(EISDIR, stopsite::inputisdir);
+  id_ = fileidof(st);
+  struct stat out;
+  if (::fstat(STDOUT_FILENO, &out) == 0 && samefile(id_, fileidof(out)))
+    setstopstream(STDERR_FILENO);
 }
 
 void textfile::rewrite() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/bytechannel.h"
+#include "foundation/fileid.h"
 #include "foundation/runerror.h"
 #include "foundation/textstring.h"
 
@@ -33,10 +34,15 @@ inline constexpr unsigned char ctrlz = 0x1A;
 // Longest number token that read-integer collects.
 inline constexpr std::size_t maxtoken = 32;
 
+// Makes sure descriptors 0, 1 and 2 are open, on /dev/null where they were
+// closed, so that no file calclist opens can take the place of a standard
+// stream (and receive a stop line, or be taken for the output). Call first.
+void guardstandardstreams();
+
 // The stop code for the operating-system error `err` met while using the file
 // called `name`: 2 no such file (3 when its directory is missing), 3 bad path,
-// 4 too many open files, 5 access denied, 101 disk full, 150 read-only file
-// system, 162 for anything else.
+// 4 too many open files, 5 access denied, 101 disk full (also a file grown
+// past its size limit), 150 read-only file system, 162 for anything else.
 int oserror(int err, const std::string& name);
 
 class textfile {
@@ -52,7 +58,9 @@ class textfile {
   // Binds the file to `name`, used whole. Cannot fail. `missing`, when given,
   // is the reason a stop tells when the file does not exist.
   void assign(std::string name, std::string_view missing = {});
-  // Opens the bound file for reading. A directory stops with 5.
+  // Opens the bound file for reading. A directory stops with 5. When the file
+  // is also standard output, stop lines go to standard error from then on,
+  // so that a stop never writes into a file being read.
   void reset();
   // Creates or truncates the bound file for writing.
   void rewrite();
@@ -65,6 +73,8 @@ class textfile {
 
   // The descriptor of the open file, or -1 over a channel of the caller's.
   int descriptor() const;
+  // Which file reset() opened; type 0 over a channel of the caller's.
+  const fileid& id() const { return id_; }
   // The name as messages show it: "standard input" or "standard output" for
   // the empty name.
   std::string_view shownname() const;
@@ -139,6 +149,7 @@ class textfile {
 
   std::string name_;
   std::string_view missing_;
+  fileid id_;
   mode mode_ = mode::closed;
   fdchannel fdc_;
   bytechannel* channel_ = nullptr;
