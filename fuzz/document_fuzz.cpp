@@ -1,8 +1,9 @@
 // Reads the input as a source document and writes its list into memory.
 // Checks: the output is the transfer header, "{ ", strings one per CR LF line
-// and "}" CR LF; the number of strings follows the page arithmetic; and every
+// and "}" CR LF; the number of strings follows the page arithmetic; every
 // index string's page p points at list position 10(p-1), which holds that
-// section's header string with the same p and name.
+// section's header string with the same p and name; and no string holds a
+// double quote inside.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -41,13 +42,14 @@ void checklist(const std::string& out, const tdocument& doc) {
 
   for (int i = 0; i < numidx; ++i) {
     const std::string& entry = strings[static_cast<std::size_t>(i)];
-    const std::string name(doc.indexlist.at(i).info.view());
+    const std::string name = mended(doc.indexlist.at(i).info.view());
     const int p = std::atoi(entry.c_str() + 1);
     require(entry == "\"" + pagelabel(p) + " " + name + "\"");
     const auto at = static_cast<std::size_t>(pagesize * (p - 1));
     require(p >= 1 && at < strings.size());
     require(strings[at] == "\"" + pagelabel(p) + " [" + name + "]\"");
   }
+  for (const std::string& s : strings) require(s.find('"', 1) == s.size() - 1);
 }
 
 }  // namespace

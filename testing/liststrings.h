@@ -31,6 +31,13 @@ inline std::optional<std::vector<std::string>> liststrings(std::string_view list
   return strings;
 }
 
+// A text as the list writes it: each double quote as two apostrophes.
+inline std::string mended(std::string_view text) {
+  std::string out;
+  for (char c : text) out += c == '"' ? std::string(mendedquote) : std::string(1, c);
+  return out;
+}
+
 // A page number as the list writes it: at least two characters wide.
 inline std::string pagelabel(int page) {
   return page < 10 ? " " + std::to_string(page) : std::to_string(page);
