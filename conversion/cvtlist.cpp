@@ -45,12 +45,7 @@ tcvtlist loadcvtlist(const std::string& name, std::string_view missing, fileid* 
 
 const tcvt* find(const tcvtlist& P, std::string_view st) {
   st = st.substr(0, maxkey);
-  const auto test = [st](const tcvt& cvtp) { return match(cvtp, st); };
-  if (st.empty()) return P.firstthat(test);
-  // Only entries whose key field holds the candidate's last byte at the same
-  // place can match, so the scan skips straight to them, still in table
-  // order. The last byte is the one that rules out most entries: the earlier
-  // bytes were already matched by the lookup of the shorter candidate.
-  const std::size_t last = st.size() - 1;
-  return P.firstthat(last, static_cast<unsigned char>(st[last]), test);
+  if (st.empty()) return P.count() > 0 ? &P.at(0) : nullptr;
+  const int k = P.firstmatch(st);
+  return k >= 0 ? &P.at(k) : nullptr;
 }

@@ -31,15 +31,6 @@ tcvtlist readcvtlist(textfile& inf);
 tcvtlist loadcvtlist(const std::string& name = cvtfilename, std::string_view missing = {},
                      fileid* id = nullptr);
 
-// True when byte k of st equals byte k of the entry's 20-byte key field for
-// every k of st: the key begins with st, and a 0 byte of st past the key's
-// end also compares equal.
-inline bool match(const tcvt& cvtp, std::string_view st) {
-  for (std::size_t k = 0; k < st.size(); ++k)
-    if (static_cast<unsigned char>(st[k]) != cvtp.inp.data[k]) return false;
-  return true;
-}
-
 // The first entry of P, in table order, whose key matches the first 20 bytes
 // of st, or nullptr. An empty candidate matches every entry.
 const tcvt* find(const tcvtlist& P, std::string_view st);

@@ -111,3 +111,25 @@ TEST(CvtlistTest, FindAgreesWithPlainScan) {
 }
 
 }  // namespace
+
+// Over tables of several blocks, the skipping scan from any start gives the
+// entry a plain scan gives.
+TEST(CvtlistTest, FirstMatchAgreesWithPlainScanAcrossBlocks) {
+  std::mt19937 random(12);
+  const char alphabet[] = {'a', 'b', 'c', '\0'};
+  const auto text = [&](std::size_t n) {
+    std::string s;
+    while (s.size() < n) s += alphabet[random() % 4];
+    return s;
+  };
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<entry> entries;
+    for (unsigned n = random() % 300; n > 0; --n) entries.push_back({text(1 + random() % 5), 0});
+    const tcvtlist P = maketable(entries);
+    for (int c = 0; c < 200; ++c) {
+      const std::string st = text(1 + random() % 6);
+      const int from = P.count() == 0 ? 0 : static_cast<int>(random() % P.count());
+      EXPECT_EQ(P.firstmatch(st, from), P.firstmatchplain(st, from)) << trial << " " << st;
+    }
+  }
+}

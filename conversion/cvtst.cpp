@@ -1,5 +1,9 @@
 #include "conversion/cvtst.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 std::string_view sequenceat(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   const std::size_t need = lead >= 0xF0 && lead <= 0xF4   ? 4
@@ -12,40 +16,74 @@ std::string_view sequenceat(std::string_view text, std::size_t at) {
   return text.substr(at, need);
 }
 
+namespace {
+
+// The position of the first byte of 128 or above among n bytes, or n; eight
+// bytes at a time.
+std::size_t firsthigh(const unsigned char* p, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + k, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (k < n && p[k] < 0x80) ++k;
+  return k;
+}
+
+}  // namespace
+
 std::size_t cvtst(const tcvtlist& PC, tline& P) {
-  const std::string_view T = P.info.view();
-  const std::size_t n = T.size();
-  unsigned char s[maxline];
+  const std::size_t n = P.info.len;
+  // The text and the result, with room for 16-byte loads and copies past
+  // their ends.
+  constexpr std::size_t slack = 16;
+  unsigned char T[maxline + slack];
+  std::memcpy(T, P.info.data, n);
+  std::memset(T + n, 0, slack);
+  unsigned char s[maxline + slack];
   std::size_t sp = 0;
   std::size_t i = 0;
   std::size_t unconverted = allconverted;
-  // Copies input bytes, remembering where the first high one lands.
+  // Copies input bytes, remembering where the first high one lands. Most
+  // runs are short: those are copied as one 16-byte block.
   const auto copy = [&](std::size_t from, std::size_t count) {
-    for (std::size_t k = from; k < from + count; ++k) {
-      const auto b = static_cast<unsigned char>(T[k]);
-      if (b >= 0x80 && unconverted == allconverted) unconverted = sp;
-      s[sp++] = b;
+    if (count <= slack) {
+      std::memcpy(s + sp, T + from, slack);
+    } else {
+      std::memcpy(s + sp, T + from, count);
     }
+    if (unconverted == allconverted) {
+      const std::size_t k = firsthigh(s + sp, count);
+      if (k < count) unconverted = sp + k;
+    }
+    sp += count;
+  };
+  // A byte that begins no key finds no entry: the runs between the bytes
+  // that begin one are copied whole.
+  tcvtlist::positions marks;
+  PC.markkeybytes(T, n, marks);
+  const auto nextmark = [&](std::size_t from) {
+    for (std::size_t w = from / 64; w < marks.size(); ++w) {
+      const std::uint64_t m =
+          w == from / 64 ? marks[w] & (~std::uint64_t{0} << (from % 64)) : marks[w];
+      if (m != 0) return w * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+    }
+    return n;
   };
   while (i < n) {
-    const tcvt* tmpcvt = find(PC, T.substr(i, 1));
-    if (tmpcvt == nullptr) {
-      copy(i++, 1);
-      continue;
-    }
-    // Lengthen the candidate while a key still begins with it. The entry
-    // found for the last length is the one a fresh lookup of the final
-    // candidate would give.
-    std::size_t len = 1;
-    while (len < maxkey && i + len < n) {
-      const tcvt* longer = find(PC, T.substr(i, len + 1));
-      if (longer == nullptr) break;
-      tmpcvt = longer;
-      ++len;
-    }
+    const std::size_t run = nextmark(i);
+    copy(i, run - i);
+    i = run;
+    if (i == n) break;
+    // The longest candidate that still begins a key, and the first entry
+    // whose key begins with it.
+    int hit = 0;
+    const std::size_t len = PC.longest(T + i, std::min(maxkey, n - i), hit);
     // The key begins with the candidate, so equal lengths mean equal keys.
-    if (tmpcvt->inp.len == len) {
-      s[sp++] = tmpcvt->out;
+    const tcvt& tmpcvt = PC.at(hit);
+    if (tmpcvt.inp.len == len) {
+      s[sp++] = tmpcvt.out;
     } else {
       copy(i, len);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,50 @@ TEST(CvtstTest, Converts) {
   };
   for (const row& r : rows)
     EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
+}
+
+// The converter as the rules state it, with a fresh plain scan for every
+// lookup: the reference the fast converter must agree with.
+std::string reference(const tcvtlist& PC, const std::string& T) {
+  const auto plainfind = [&](std::string_view st) { return PC.firstmatchplain(st); };
+  std::string s;
+  for (std::size_t i = 0; i < T.size();) {
+    if (plainfind(T.substr(i, 1)) < 0) {
+      s += T[i++];
+      continue;
+    }
+    std::size_t len = 1;
+    while (len < maxkey && i + len < T.size() &&
+           plainfind(std::string_view(T).substr(i, len + 1)) >= 0)
+      ++len;
+    const tcvt& e = PC.at(plainfind(std::string_view(T).substr(i, len)));
+    s += e.inp.len == len ? std::string(1, static_cast<char>(e.out)) : T.substr(i, len);
+    i += len;
+  }
+  return s;
+}
+
+TEST(CvtstTest, AgreesWithPlainReference) {
+  std::mt19937 random(141);
+  const char alphabet[] = {'a', 'b', 'c', '\xCF', '\0'};
+  const auto text = [&](std::size_t n) {
+    std::string s;
+    while (s.size() < n) s += alphabet[random() % 5];
+    return s;
+  };
+  for (int trial = 0; trial < 100; ++trial) {
+    std::vector<entry> entries;
+    for (unsigned n = random() % 150; n > 0; --n)
+      entries.push_back({text(1 + random() % 4), static_cast<int>(random() % 256)});
+    const tcvtlist PC = maketable(entries);
+    for (int c = 0; c < 20; ++c) {
+      const std::string T = text(random() % maxline);
+      tline line{};
+      line.info.assign(T);
+      cvtst(PC, line);
+      ASSERT_EQ(hexbytes(line.info.view()), hexbytes(reference(PC, T))) << trial << " " << c;
+    }
+  }
 }
 
 TEST(CvtstTest, BodyConvertsSectionNamesAlike) {

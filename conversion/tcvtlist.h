@@ -1,21 +1,54 @@
-// The conversion table: the owning list of tcvt entries in file order, plus a
-// copy of every key byte in one contiguous column per key position. A lookup
-// that needs byte b at position k scans that column with memchr and visits
-// only the entries holding b there, still first to last, so it finds exactly
-// the entry a plain scan in table order finds. Entries cannot be changed once
-// appended (the table hands out const references only), so the columns always
-// agree with the keys.
+// The conversion table: the owning list of tcvt entries in file order, and
+// what lets a lookup skip entries that cannot match while still visiting the
+// rest first to last, so that it finds exactly the entry a plain scan in table
+// order finds:
+//
+// - a copy of every key byte, one contiguous column per key position; a
+//   lookup compares each byte of the candidate with its column for 16
+//   entries at a time (SSE2; a plain loop elsewhere), and the lowest entry
+//   that agrees in every byte is the answer; the greedy converter's lookup
+//   compares the text's next bytes column by column the same way and stops
+//   within a block of 16 as soon as no entry of it agrees;
+// - for each span of 256 entries and each key position, the set of bytes
+//   their keys hold there, so a span none of whose keys can hold the
+//   candidate's bytes is passed over with a test or two; and the same sets
+//   for the whole table, so a candidate whose last byte no key
+//   holds there costs one test, and the text bytes that begin a key are
+//   found 16 at a time while keys begin with at most 8 distinct bytes.
+//
+// Entries cannot be changed once appended (the table hands out const
+// references only), so these always agree with the keys.
 #ifndef CONVERSION_TCVTLIST_H_
 #define CONVERSION_TCVTLIST_H_
 
 #include <array>
-#include <cstring>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/records.h"
 #include "foundation/tlist.h"
+
+// A set of byte values.
+class byteset {
+ public:
+  void add(unsigned char b) { bits_[b >> 6] |= std::uint64_t{1} << (b & 63); }
+  bool has(unsigned char b) const { return (bits_[b >> 6] >> (b & 63)) & 1; }
+
+ private:
+  std::array<std::uint64_t, 4> bits_{};
+};
+
+// True when byte k of st equals byte k of the entry's 20-byte key field for
+// every k of st: the key begins with st, and a 0 byte of st past the key's
+// end also compares equal.
+inline bool match(const tcvt& cvtp, std::string_view st) {
+  for (std::size_t k = 0; k < st.size(); ++k)
+    if (static_cast<unsigned char>(st[k]) != cvtp.inp.data[k]) return false;
+  return true;
+}
 
 class tcvtlist {
  public:
@@ -26,34 +59,42 @@ class tcvtlist {
   int count() const { return entries_.count(); }
 
   // Puts `convt` after the last entry. Stops as the list does (214, 203).
-  void append(std::unique_ptr<tcvt> convt) {
-    const tcvt& entry = *convt;
-    entries_.append(std::move(convt));
-    for (std::size_t k = 0; k < maxkey; ++k) columns_[k].push_back(entry.inp.data[k]);
-  }
+  void append(std::unique_ptr<tcvt> convt);
 
   // The entry at a 0-based position. Stops with 213 outside the table.
   const tcvt& at(int position) const { return entries_.at(position); }
 
-  // The first entry, in table order, for which test(entry) holds, or nullptr.
+  // True when some key begins with b: a one-byte candidate b finds an entry.
+  bool beginskey(unsigned char b) const { return columnbytes_[0].has(b); }
+
+  // Marks the positions below n (at most 256) of `text` whose byte begins a
+  // key: bit k % 64 of marks[k / 64]. `text` must be readable 16 bytes past
+  // n.
+  using positions = std::array<std::uint64_t, 4>;
+  void markkeybytes(const unsigned char* text, std::size_t n, positions& marks) const;
+
+  // The position of the first entry from `from` on, in table order, that
+  // matches st (1 to 20 bytes), or -1.
+  int firstmatch(std::string_view st, int from = 0) const {
+    const std::size_t last = st.size() - 1;
+    if (!columnbytes_[last].has(static_cast<unsigned char>(st[last]))) return -1;
+    return scan(st, from);
+  }
+
+  // The same, by a plain scan of every entry: the reference for tests.
+  int firstmatchplain(std::string_view st, int from = 0) const;
+
+  // The greedy candidate at `text`, which holds `avail` bytes (1 to 20): its
+  // length, the largest L for which some key begins with the first L bytes,
+  // or 0 when no key begins with the first byte; and in `hit` the position of
+  // the first entry in table order whose key begins with those L bytes. One
+  // scan in table order gives what lengthening the candidate one byte at a
+  // time, with a lookup for each length, gives.
+  std::size_t longest(const unsigned char* text, std::size_t avail, int& hit) const;
+
   template <class Test>
   const tcvt* firstthat(Test&& test) const {
     return entries_.firstthat(std::forward<Test>(test));
-  }
-
-  // As firstthat, visiting only the entries whose key byte k is `byte`.
-  template <class Test>
-  const tcvt* firstthat(std::size_t k, unsigned char byte, Test&& test) const {
-    const unsigned char* base = columns_[k].data();
-    const unsigned char* end = base + columns_[k].size();
-    for (const unsigned char* p = base; p != end; ++p) {
-      p = static_cast<const unsigned char*>(
-          std::memchr(p, byte, static_cast<std::size_t>(end - p)));
-      if (p == nullptr) break;
-      const tcvt& entry = entries_.at(static_cast<int>(p - base));
-      if (test(entry)) return &entry;
-    }
-    return nullptr;
   }
 
   template <class Action>
@@ -62,14 +103,29 @@ class tcvtlist {
   }
 
   // Destroys every entry in table order; the table is empty afterwards.
-  void destroy() {
-    entries_.destroy();
-    for (auto& column : columns_) std::vector<unsigned char>().swap(column);
-  }
+  void destroy();
 
  private:
-  tlist<tcvt> entries_;
+  static constexpr int spanbits = 8;
+  using columnsets = std::array<byteset, maxkey>;
+  // Bytes past the last entry in every column, so that a 16-byte load
+  // starting at any entry stays inside the column.
+  static constexpr int padding = 16;
+
+  int scan(std::string_view st, int from) const;
+
+  tlist<tcvt> entries_{"table entries"};
   std::array<std::vector<unsigned char>, maxkey> columns_;
+  std::vector<columnsets> spanbytes_;
+  // The bytes any key holds at each position; columnbytes_[0] is the set of
+  // bytes keys begin with.
+  columnsets columnbytes_;
+  // The distinct bytes keys begin with, while there are few enough to
+  // compare a block of text against each of them.
+  static constexpr std::size_t fewfirsts = 8;
+  std::vector<unsigned char> firstlist_;
+  // Those bytes, each repeated over 16 lanes, for the SSE2 comparison.
+  std::array<std::array<unsigned char, 16>, fewfirsts> firstlanes_{};
 };
 
 #endif  // CONVERSION_TCVTLIST_H_

@@ -163,9 +163,9 @@ int main(int argc, char** argv) {
   }
   if (o.names.size() > 2) {
     warnings().note("extra arguments", {}, 0, [&] {
-      std::string ignored;
-      for (std::size_t k = 2; k < o.names.size(); ++k) ignored += " " + shown(o.names[k]);
-      return "arguments after the second are ignored:" + ignored;
+      std::string text = "arguments after the second are ignored:";
+      for (std::size_t k = 2; k < o.names.size(); ++k) text.append(" ").append(shown(o.names[k]));
+      return text;
     });
   }
   run(o.table, boundname(inputfile), boundname(outputfile));

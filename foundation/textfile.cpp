@@ -255,8 +255,11 @@ std::size_t textfile::readline(std::span<unsigned char> dest) {
   while (pos_ < end_ || fill()) {
     const unsigned char* first = buffer_.data() + pos_;
     const unsigned char* last = buffer_.data() + end_;
-    const unsigned char* brk = first;
-    while (brk != last && *brk != cr && *brk != ctrlz) ++brk;
+    // The line ends at the first CR or Ctrl-Z, whichever comes first.
+    const auto* brk = static_cast<const unsigned char*>(std::memchr(first, cr, last - first));
+    if (brk == nullptr) brk = last;
+    const auto* z = static_cast<const unsigned char*>(std::memchr(first, ctrlz, brk - first));
+    if (z != nullptr) brk = z;
     const auto n = static_cast<std::size_t>(brk - first);
     const std::size_t take = std::min(n, dest.size() - kept);
     if (take > 0) std::memcpy(dest.data() + kept, first, take);

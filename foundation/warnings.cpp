@@ -1,12 +1,15 @@
 #include "foundation/warnings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/runerror.h"
 
 std::vector<std::string> twarnings::take() {
   std::vector<std::string> lines;
-  for (const noted& n : noted_) {
+  for (noted& n : noted_) {
+    std::sort(n.lines.begin(), n.lines.end());
+    n.lines.erase(std::unique(n.lines.begin(), n.lines.end()), n.lines.end());
     std::string line = std::string(programname) + ": ";
     if (!n.file.empty()) {
       line += n.file + ":";

@@ -9,7 +9,6 @@
 #ifndef FOUNDATION_WARNINGS_H_
 #define FOUNDATION_WARNINGS_H_
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +21,7 @@ class twarnings {
   void note(std::string_view kind, std::string_view file, long line, Text&& text) {
     for (noted& n : noted_) {
       if (n.kind != kind) continue;
-      n.lines.insert(line);
+      n.lines.push_back(line);
       if (line < n.line) {
         n.file = file;
         n.line = line;
@@ -47,7 +46,7 @@ class twarnings {
     std::string file;
     long line;
     std::string text;
-    std::set<long> lines;
+    std::vector<long> lines;  // every place noted, repeats included
   };
   std::vector<noted> noted_;
 };
