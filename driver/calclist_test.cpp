@@ -20,6 +20,7 @@
 #include "driver/banner.h"
 #include "foundation/runerror.h"
 #include "foundation/tlist.h"
+#include "testing/benchdocs.h"
 #include "testing/liststrings.h"
 #include "testing/runcalclist.h"
 #include "testing/testfiles.h"
@@ -253,6 +254,27 @@ TEST(CalclistTest, ManualConverts) {
       EXPECT_FALSE(two || three) << "unconverted UTF-8 in: " << s;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A table whose keys all share their later bytes with the text: every "a"
+// of the text begins to match 16,379 keys "b" + 19 "a" at their second byte,
+// and only the last key, "a", is the one. Each "a" becomes its code 200. The
+// alarm ends a run that hangs (the lookups once took minutes here).
+TEST(CalclistTest, AdversarialTableConvertsInTime) {
+  std::string doc = "[A]\r\n";
+  for (int l = 0; l < maxbody / 10; ++l) doc += std::string(255, 'a') + "\r\n";
+  const std::string dir =
+      workdir({{"doc.txt", doc}, {"cvt.lst", tabletext(adversarialtable(maxbody))}});
+  const result r = run(dir, {"doc.txt", "doc.hp"}, [] { alarm(20); });
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> strings = bodystrings(readfile(dir + "/doc.hp"));
+  ASSERT_EQ(strings.size(), static_cast<std::size_t>(pagesize + 1 + maxbody / 10));
+  for (std::size_t k = pagesize + 1; k < strings.size(); ++k)
+    ASSERT_EQ(strings[k], std::string(255, '\xC8')) << k;
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// Times whole calclist runs against dd copying the same document, which
+// starts, opens, creates its output, reads, writes and closes with no work in
+// between: the floor for a program of this kind. The runs of the two
+// alternate, so a drift of the machine's speed hits both; each row prints the
+// medians and their ratio.
+//
+//   realistic   250 lines of 40 bytes in 25 sections, the 130-entry table
+//   largest     16,380 lines of 255 bytes, one section
+//   half        8,190 lines of 255 bytes (for the growth of the largest)
+//   adversarial 16,379 keys "b" + 19 "a", then "a", on 16,380 lines of "a"
+//
+// usage: versus_dd <calclist binary> [runs]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing/benchdocs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Seconds taken by one run of argv in `dir`, its output thrown away.
+double timed(const fs::path& dir, const std::vector<std::string>& argv) {
+  std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed in %s\n", argv[0].c_str(), dir.c_str());
+    std::exit(1);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void spill(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string document(int sections, int lines, std::size_t width) {
+  const std::vector<std::string> text = benchlines(sections * lines, width);
+  std::string doc;
+  for (int s = 0; s < sections; ++s) {
+    doc += "[Section " + std::to_string(s) + "]\r\n";
+    for (int l = 0; l < lines; ++l) doc += text[static_cast<std::size_t>(s * lines + l)] + "\r\n";
+  }
+  return doc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: versus_dd <calclist binary> [runs]\n");
+    return 2;
+  }
+  const std::string calclist = fs::absolute(argv[1]);
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 21;
+  std::string pattern = (fs::temp_directory_path() / "calclist-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 2;
+  const fs::path root = pattern;
+
+  const struct {
+    const char* name;
+    std::string doc;
+    std::string table;
+  } rows[] = {
+      {"realistic", document(25, 10, 40), tabletext(benchtable())},
+      {"largest", document(1, 16380, 255), tabletext(benchtable())},
+      {"half", document(1, 8190, 255), tabletext(benchtable())},
+      {"adversarial",
+       "[A]\r\n" +
+           [] {
+             std::string lines;
+             for (int l = 0; l < 16380; ++l) lines += std::string(255, 'a') + "\r\n";
+             return lines;
+           }(),
+       tabletext(adversarialtable(16380))},
+  };
+
+  std::printf("%-12s %12s %12s %8s\n", "case", "calclist ms", "dd ms", "ratio");
+  double largest = 0;
+  double half = 0;
+  for (const auto& r : rows) {
+    const fs::path dir = root / r.name;
+    fs::create_directories(dir);
+    spill(dir / "doc.txt", r.doc);
+    spill(dir / "cvt.lst", r.table);
+    const std::vector<std::string> ours = {calclist, "-q", "doc.txt", "doc.hp"};
+    const std::vector<std::string> dd = {"/bin/dd", "if=doc.txt", "of=copy", "bs=1M",
+                                         "status=none"};
+    timed(dir, ours);
+    timed(dir, dd);
+    std::vector<double> a, b;
+    for (int k = 0; k < runs; ++k) {
+      a.push_back(timed(dir, ours));
+      b.push_back(timed(dir, dd));
+    }
+    const double ma = median(a), mb = median(b);
+    std::printf("%-12s %12.2f %12.2f %8.2f\n", r.name, ma * 1e3, mb * 1e3, ma / mb);
+    if (std::string(r.name) == "largest") largest = ma;
+    if (std::string(r.name) == "half") half = ma;
+  }
+  std::printf("growth, largest against half: %.2f\n", largest / half);
+  fs::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,70 @@
+// The documents and the table the benchmarks measure: a 130-entry table of 2-
+// and 3-byte UTF-8 keys, lines of mixed ASCII and UTF-8 text, and the
+// adversarial table whose keys all share their later bytes.
+#ifndef TESTING_BENCHDOCS_H_
+#define TESTING_BENCHDOCS_H_
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "testing/tables.h"
+#include "testing/utf8.h"
+
+// Latin-1 letters (2 bytes) and arrows (3 bytes).
+inline std::vector<std::string> benchkeys() {
+  std::vector<std::string> k;
+  for (char32_t c = 0xA0; c <= 0xFF; ++c) k.push_back(utf8(c));
+  for (char32_t c = 0x2190; c < 0x2190 + 34; ++c) k.push_back(utf8(c));
+  return k;
+}
+
+inline std::vector<entry> benchtable() {
+  const std::vector<std::string> k = benchkeys();
+  std::vector<entry> entries;
+  for (std::size_t n = 0; n < k.size(); ++n)
+    entries.push_back({k[n], static_cast<int>(128 + n % 128)});
+  return entries;
+}
+
+// `lines` lines of `width` bytes, mostly ASCII: about one character in eight
+// is a key, and some are UTF-8 characters that share a key's first bytes
+// without being keys. No line begins with "[" and none holds a double quote.
+inline std::vector<std::string> benchlines(int lines, std::size_t width) {
+  const std::vector<std::string> k = benchkeys();
+  std::mt19937 random(48);
+  std::vector<std::string> doc;
+  for (int l = 0; l < lines; ++l) {
+    std::string line;
+    while (line.size() < width) {
+      const unsigned r = random() % 100;
+      std::string piece = r < 12   ? k[random() % k.size()]
+                          : r < 15 ? utf8(0x2200 + random() % 64)
+                                   : std::string(1, static_cast<char>(' ' + random() % 95));
+      if (piece == "\"" || piece == "[") piece = "'";
+      if (line.size() + piece.size() > width) break;
+      line += piece;
+    }
+    line.resize(width, ' ');
+    doc.push_back(line);
+  }
+  return doc;
+}
+
+// The table file text of `entries`, CR LF line ends.
+inline std::string tabletext(const std::vector<entry>& entries) {
+  std::string text;
+  for (const entry& e : entries) text += e.key + "\r\n" + std::to_string(e.code) + "\r\n";
+  return text;
+}
+
+// The adversarial table: `count` - 1 keys "b" followed by 19 "a", then "a"
+// (code 200). Every "a" of a text begins many keys' later bytes.
+inline std::vector<entry> adversarialtable(int count) {
+  std::vector<entry> entries(static_cast<std::size_t>(count - 1), {"b" + std::string(19, 'a'), 1});
+  entries.push_back({"a", 200});
+  return entries;
+}
+
+#endif  // TESTING_BENCHDOCS_H_
