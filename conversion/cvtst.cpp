@@ -31,28 +31,19 @@ std::size_t firsthigh(const unsigned char* p, std::size_t n) {
   return k;
 }
 
-}  // namespace
+// Converts the n bytes of T into s and gives the length of the result; sets
+// `unconverted` to the position in s of the first byte of 128 or above that
+// was copied rather than given by the table, unless it is set already. T
+// must be readable and s writable `slack` bytes past n.
+constexpr std::size_t slack = 16;
 
-std::size_t cvtst(const tcvtlist& PC, tline& P) {
-  const std::size_t n = P.info.len;
-  // The text and the result, with room for 16-byte loads and copies past
-  // their ends.
-  constexpr std::size_t slack = 16;
-  unsigned char T[maxline + slack];
-  std::memcpy(T, P.info.data, n);
-  std::memset(T + n, 0, slack);
-  unsigned char s[maxline + slack];
+std::size_t convert(const tcvtlist& PC, const unsigned char* T, std::size_t n, unsigned char* s,
+                    std::size_t& unconverted) {
   std::size_t sp = 0;
-  std::size_t i = 0;
-  std::size_t unconverted = allconverted;
   // Copies input bytes, remembering where the first high one lands. Most
   // runs are short: those are copied as one 16-byte block.
   const auto copy = [&](std::size_t from, std::size_t count) {
-    if (count <= slack) {
-      std::memcpy(s + sp, T + from, slack);
-    } else {
-      std::memcpy(s + sp, T + from, count);
-    }
+    std::memcpy(s + sp, T + from, count <= slack ? slack : count);
     if (unconverted == allconverted) {
       const std::size_t k = firsthigh(s + sp, count);
       if (k < count) unconverted = sp + k;
@@ -60,17 +51,29 @@ std::size_t cvtst(const tcvtlist& PC, tline& P) {
     sp += count;
   };
   // A byte that begins no key finds no entry: the runs between the bytes
-  // that begin one are copied whole.
+  // that begin one are copied whole. The bytes that do are marked for a
+  // window of up to 256 bytes of the text at a time.
   tcvtlist::positions marks;
-  PC.markkeybytes(T, n, marks);
+  std::size_t window = 0;
+  std::size_t windowend = 0;
   const auto nextmark = [&](std::size_t from) {
-    for (std::size_t w = from / 64; w < marks.size(); ++w) {
-      const std::uint64_t m =
-          w == from / 64 ? marks[w] & (~std::uint64_t{0} << (from % 64)) : marks[w];
-      if (m != 0) return w * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+    while (from < n) {
+      if (from >= windowend) {
+        window = from;
+        windowend = std::min(n, window + 256);
+        PC.markkeybytes(T + window, windowend - window, marks);
+      }
+      const std::size_t at = from - window;
+      for (std::size_t w = at / 64; w < marks.size(); ++w) {
+        const std::uint64_t m =
+            w == at / 64 ? marks[w] & (~std::uint64_t{0} << (at % 64)) : marks[w];
+        if (m != 0) return window + w * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+      }
+      from = windowend;
     }
     return n;
   };
+  std::size_t i = 0;
   while (i < n) {
     const std::size_t run = nextmark(i);
     copy(i, run - i);
@@ -89,6 +92,30 @@ std::size_t cvtst(const tcvtlist& PC, tline& P) {
     }
     i += len;
   }
+  return sp;
+}
+
+}  // namespace
+
+std::size_t cvtst(const tcvtlist& PC, tline& P) {
+  const std::size_t n = P.info.len;
+  unsigned char T[maxline + slack];
+  std::memcpy(T, P.info.data, n);
+  std::memset(T + n, 0, slack);
+  unsigned char s[maxline + slack];
+  std::size_t unconverted = allconverted;
+  const std::size_t sp = convert(PC, T, n, s, unconverted);
   P.info.assign({reinterpret_cast<const char*>(s), sp});
+  return unconverted;
+}
+
+std::size_t cvtline(const tcvtlist& PC, std::string_view line, std::string& out) {
+  std::string T(line);
+  T.append(slack, '\0');
+  out.assign(T.size(), '\0');
+  std::size_t unconverted = allconverted;
+  const std::size_t sp = convert(PC, reinterpret_cast<const unsigned char*>(T.data()), line.size(),
+                                 reinterpret_cast<unsigned char*>(out.data()), unconverted);
+  out.resize(sp);
   return unconverted;
 }

@@ -8,6 +8,7 @@
 #define CONVERSION_CVTST_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "conversion/cvtlist.h"
@@ -24,6 +25,10 @@ std::string_view sequenceat(std::string_view text, std::size_t at);
 // in the converted text of the first byte of 128 or above that was copied
 // rather than given by the table, or allconverted.
 std::size_t cvtst(const tcvtlist& PC, tline& P);
+
+// Converts a text of any length, as cvtst does, into `out`; gives what
+// cvtst gives.
+std::size_t cvtline(const tcvtlist& PC, std::string_view line, std::string& out);
 
 // Converts the `info` of every record of P, in position order. P is a list of
 // tline records or of records derived from them (the sections). For a record

@@ -96,6 +96,11 @@ TEST(CvtstTest, AgreesWithPlainReference) {
       line.info.assign(T);
       cvtst(PC, line);
       ASSERT_EQ(hexbytes(line.info.view()), hexbytes(reference(PC, T))) << trial << " " << c;
+      // A text of any length, keys across the marking windows included.
+      const std::string longer = text(random() % 900);
+      std::string out;
+      cvtline(PC, longer, out);
+      ASSERT_EQ(hexbytes(out), hexbytes(reference(PC, longer))) << trial << " " << c;
     }
   }
 }

@@ -38,10 +38,17 @@ void checkheader(const tdocument& doc, long line, const linestr& header) {
   });
 }
 
-// Reads one line into the buffer, noting whether it holds an LF and, unless
-// it is an ignored line before the first header, whether it was cut.
-void readinto(textfile& inf, const tdocument& doc, linestr& stbuff, bool& sawlf, bool preamble) {
-  inf.readline(stbuff);
+// Reads one line into the buffer, and whole into `whole` when it is given,
+// noting whether it holds an LF and, unless it is an ignored line before the
+// first header, whether it was cut.
+void readinto(textfile& inf, const tdocument& doc, linestr& stbuff, std::string* whole, bool& sawlf,
+              bool preamble) {
+  if (whole != nullptr) {
+    inf.readline(*whole);
+    stbuff.assign(*whole);
+  } else {
+    inf.readline(stbuff);
+  }
   sawlf = sawlf || std::memchr(stbuff.data, lf, stbuff.len) != nullptr;
   if (inf.cut() == 0 || (preamble && !beginsheader(stbuff))) return;
   warnings().note("cut line", doc.source, inf.line(), [&] {
@@ -58,8 +65,10 @@ void extractname(linestr& stbuff) {
   stbuff.len = stbuff.len >= 2 ? static_cast<std::uint8_t>(stbuff.len - 2) : 0;
 }
 
-tdocument readsections(textfile& inf) {
+tdocument readsections(textfile& inf, const shaper& shape) {
   tdocument doc;
+  std::string whole;
+  std::string* const wholeline = shape ? &whole : nullptr;
   doc.source = inf.shownname();
   inf.skipbom();
   linestr stbuff{};
@@ -74,7 +83,7 @@ tdocument readsections(textfile& inf) {
   // again; so the first loop reads only the preamble.
   while (!inf.eof()) {
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, doc, stbuff, sawlf, true);
+      readinto(inf, doc, stbuff, wholeline, sawlf, true);
       fresh = true;
       headerline = inf.line();
     }
@@ -86,17 +95,24 @@ tdocument readsections(textfile& inf) {
     fresh = false;
     auto indexp = std::make_unique<tindex>();
     indexp->info = stbuff;
+    const auto store = [&](std::string_view piece) {
+      auto bodyp = std::make_unique<tline>();
+      bodyp->info.assign(piece);
+      doc.bodylist.append(std::move(bodyp));
+      doc.bodyline.push_back(inf.line());
+      ++indexp->lines;
+    };
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, doc, stbuff, sawlf, false);
+      readinto(inf, doc, stbuff, wholeline, sawlf, false);
       fresh = true;
       if (beginsheader(stbuff)) {
         headerline = inf.line();
       } else if (stbuff.len != 0) {
-        auto bodyp = std::make_unique<tline>();
-        bodyp->info = stbuff;
-        doc.bodylist.append(std::move(bodyp));
-        doc.bodyline.push_back(inf.line());
-        ++indexp->lines;
+        if (shape) {
+          shape(whole, inf.line(), store);
+        } else {
+          store(stbuff.view());
+        }
       }
     }
     doc.indexlist.append(std::move(indexp));

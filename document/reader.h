@@ -6,6 +6,9 @@
 #ifndef DOCUMENT_READER_H_
 #define DOCUMENT_READER_H_
 
+#include <functional>
+#include <string_view>
+
 #include "document/document.h"
 #include "foundation/textfile.h"
 
@@ -15,8 +18,17 @@
 // than 2 bytes gives an empty name.
 void extractname(linestr& stbuff);
 
-// Reads all of `inf`, already open, into a document. Lines are cut to 255
-// bytes. Stops as the text file and the lists do (read failures, 214, 203).
-tdocument readsections(textfile& inf);
+// What turns one whole body line into the body lines stored for it:
+// shape(line, its number, store) calls store(piece) for each, in order; a
+// piece holds at most 255 bytes.
+using storeline = std::function<void(std::string_view piece)>;
+using shaper = std::function<void(std::string_view line, long number, const storeline& store)>;
+
+// Reads all of `inf`, already open, into a document, after a UTF-8 byte-order
+// mark at its start. Without a shaper, lines are cut to 255 bytes and a body
+// line is stored as it is; with one, body lines are read whole and `shape`
+// stores what they become. Stops as the text file and the lists do (read
+// failures, 214, 203).
+tdocument readsections(textfile& inf, const shaper& shape = {});
 
 #endif  // DOCUMENT_READER_H_

@@ -247,10 +247,9 @@ void textfile::consumelineend() {
   if (peek() == lf) ++pos_;
 }
 
-std::size_t textfile::readline(std::span<unsigned char> dest) {
+template <class Keep>
+void textfile::scanline(Keep&& keep) {
   const long line = nextline_;
-  std::size_t kept = 0;
-  std::size_t length = 0;  // bytes of the line, kept or not
   // Scan whole buffer loads at a time; a line may span refills.
   while (pos_ < end_ || fill()) {
     const unsigned char* first = buffer_.data() + pos_;
@@ -261,17 +260,33 @@ std::size_t textfile::readline(std::span<unsigned char> dest) {
     const auto* z = static_cast<const unsigned char*>(std::memchr(first, ctrlz, brk - first));
     if (z != nullptr) brk = z;
     const auto n = static_cast<std::size_t>(brk - first);
-    const std::size_t take = std::min(n, dest.size() - kept);
-    if (take > 0) std::memcpy(dest.data() + kept, first, take);
-    kept += take;
-    length += n;
+    keep(first, n);
     pos_ += n;
     if (brk != last) break;
   }
   consumelineend();
-  cut_ = length - kept;
   lastline_ = line;
+}
+
+std::size_t textfile::readline(std::span<unsigned char> dest) {
+  std::size_t kept = 0;
+  std::size_t length = 0;  // bytes of the line, kept or not
+  scanline([&](const unsigned char* p, std::size_t n) {
+    const std::size_t take = std::min(n, dest.size() - kept);
+    if (take > 0) std::memcpy(dest.data() + kept, p, take);
+    kept += take;
+    length += n;
+  });
+  cut_ = length - kept;
   return kept;
+}
+
+void textfile::readline(std::string& dest) {
+  dest.clear();
+  scanline([&](const unsigned char* p, std::size_t n) {
+    dest.append(reinterpret_cast<const char*>(p), n);
+  });
+  cut_ = 0;
 }
 
 std::int32_t textfile::readinteger() {

@@ -103,6 +103,9 @@ class textfile {
   void readline(textstring<N>& s) {
     s.len = static_cast<std::uint8_t>(readline(std::span<unsigned char>(s.data)));
   }
+  // As readline, keeping every byte of the line, however long (an exhausted
+  // memory stops with 203).
+  void readline(std::string& dest);
   // Skips to and consumes the next line end.
   void skipline() { readline(std::span<unsigned char>()); }
   // Skips bytes of 0x20 and below (crossing line ends, stopping at Ctrl-Z),
@@ -144,6 +147,10 @@ class textfile {
   bool fill();
   // Consumes a line end at the next byte, if there is one.
   void consumelineend();
+  // Calls keep(bytes, count) on the pieces of the next line, as they lie in
+  // the buffer, then consumes the line end.
+  template <class Keep>
+  void scanline(Keep&& keep);
   void put(const unsigned char* p, std::size_t n);
   void flushbuffer();
 

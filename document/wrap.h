@@ -1,0 +1,25 @@
+// Wrapping body lines to the calculator's screen. A line, already converted
+// (one byte is one calculator character), becomes pieces of at most `width`
+// characters, a double quote counting two because it is written as two
+// apostrophes. A line breaks at the last run of blanks that leaves the piece
+// within the width, and the run is dropped; a word longer than the width is
+// split at the width. Blanks inside a piece and the leading blanks of the line
+// stay. A line of blanks only stays one line, cut to the width.
+#ifndef DOCUMENT_WRAP_H_
+#define DOCUMENT_WRAP_H_
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t minwrap = 8;
+inline constexpr std::size_t maxwrap = 255;
+
+// The characters the calculator shows for `text` as it is written.
+std::size_t shownwidth(std::string_view text);
+
+// The pieces of `line` for a screen `width` (minwrap to maxwrap) characters
+// wide, in order; none is empty.
+std::vector<std::string_view> wrapline(std::string_view line, std::size_t width);
+
+#endif  // DOCUMENT_WRAP_H_
