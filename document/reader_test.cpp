@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testing/memchannel.h"
 
@@ -64,6 +65,26 @@ TEST(ReaderTest, Sections) {
       {"lf-only source is one line", "[A]\nx\ny\n", "AA]\nx\n(0) /"},
   };
   for (const row& r : rows) EXPECT_EQ(readdoc(r.source), r.sections) << r.label;
+}
+
+// With a shaper, body lines are read whole and become what it stores; the
+// sections count the stored pieces.
+TEST(ReaderTest, ShaperStoresPieces) {
+  const std::string x300(300, 'x');
+  memchannel source("[A]\r\n" + x300 + "\r\nshort\r\n[B]\r\nab cd\r\n");
+  textfile inf;
+  inf.reset(source);
+  std::vector<std::string> seen;
+  const tdocument doc = readsections(inf, [&](std::string_view line, long, const storeline& store) {
+    seen.emplace_back(line);
+    for (std::size_t at = 0; at < line.size(); at += 200) store(line.substr(at, 200));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{x300, "short", "ab cd"}));
+  EXPECT_EQ(dump(doc),
+            "A(3)|B(1) / " + std::string(200, 'x') + "|" + std::string(100, 'x') + "|short|ab cd");
+  EXPECT_EQ(doc.lineofbody(0), 2);
+  EXPECT_EQ(doc.lineofbody(1), 2);
+  EXPECT_EQ(doc.lineofbody(3), 5);
 }
 
 TEST(ReaderTest, ExtractName) {

@@ -1,7 +1,9 @@
 #include "document/writer.h"
 
+#include <algorithm>
 #include <string>
 
+#include "document/wrap.h"
 #include "foundation/warnings.h"
 
 namespace {
@@ -34,13 +36,27 @@ void writestring(textfile& outf, const tdocument& doc, long line, std::string_vi
 }
 
 // A string that starts with a page number: an index entry (" 2 Intro") or a
-// section header (" 2 [Intro]").
+// section header (" 2 [Intro]"). With a `width`, warns when the calculator
+// shows it wider.
 void writepagestring(textfile& outf, const tdocument& doc, int i, int page, std::string_view before,
-                     std::string_view after) {
+                     std::string_view after, std::size_t width) {
+  const std::string_view name = doc.indexlist.at(i).info.view();
+  if (width > 0) {
+    const std::size_t digits = std::max<std::size_t>(2, std::to_string(page).size());
+    // `after` ends with the closing quote, which is not shown.
+    const std::size_t wide = digits + before.size() + shownwidth(name) + after.size() - 1;
+    if (wide > width) {
+      warnings().note("wide header", doc.source, doc.lineofsection(i), [&] {
+        return "the header string of section " + shown(name) + " is " + std::to_string(wide) +
+               " characters wide, more than the wrap width " + std::to_string(width) +
+               ": section names are not wrapped";
+      });
+    }
+  }
   outf.writebyte('"');
   outf.writeinteger(page, 2);
   outf.writetext(before);
-  writemended(outf, doc, doc.lineofsection(i), doc.indexlist.at(i).info.view());
+  writemended(outf, doc, doc.lineofsection(i), name);
   outf.writetext(after);
   outf.writelineend();
   outf.endwrite();
@@ -48,7 +64,7 @@ void writepagestring(textfile& outf, const tdocument& doc, int i, int page, std:
 
 }  // namespace
 
-void writelist(textfile& outf, const tdocument& doc) {
+void writelist(textfile& outf, const tdocument& doc, std::size_t width) {
   const tindexlist& indexlist = doc.indexlist;
   const tlinelist& bodylist = doc.bodylist;
   const int numidx = indexlist.count();
@@ -61,7 +77,7 @@ void writelist(textfile& outf, const tdocument& doc) {
 
   int stindex = firstpage;
   for (int i = 0; i < numidx; ++i) {
-    writepagestring(outf, doc, i, stindex, " ", "\"");
+    writepagestring(outf, doc, i, stindex, " ", "\"", 0);
     stindex += pages(indexlist.at(i).lines + 1);
   }
   for (int i = numidx; i < pages(numidx) * pagesize; ++i) writestring(outf, doc, 0, {});
@@ -70,7 +86,7 @@ void writelist(textfile& outf, const tdocument& doc) {
   stindex = firstpage;
   for (int i = 0; i < numidx; ++i) {
     const tindex& indexp = indexlist.at(i);
-    writepagestring(outf, doc, i, stindex, " [", "]\"");
+    writepagestring(outf, doc, i, stindex, " [", "]\"", width);
     stindex += pages(indexp.lines + 1);
 
     int c = lin;

@@ -10,6 +10,7 @@
 #ifndef DOCUMENT_WRITER_H_
 #define DOCUMENT_WRITER_H_
 
+#include <cstddef>
 #include <string_view>
 
 #include "document/document.h"
@@ -26,7 +27,8 @@ inline constexpr std::string_view mendedquote = "''";
 constexpr int pages(int count) { return (count + pagesize - 1) / pagesize; }
 
 // Writes the list of `doc` to `outf`, already created. Stops as the text file
-// does (101 for a full disk).
-void writelist(textfile& outf, const tdocument& doc);
+// does (101 for a full disk). With a `width`, warns of index and header
+// strings that the calculator shows wider than that.
+void writelist(textfile& outf, const tdocument& doc, std::size_t width = 0);
 
 #endif  // DOCUMENT_WRITER_H_

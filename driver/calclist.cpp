@@ -15,9 +15,11 @@
 #include "conversion/cvtlist.h"
 #include "conversion/cvtst.h"
 #include "document/reader.h"
+#include "document/wrap.h"
 #include "document/writer.h"
 #include "driver/banner.h"
 #include "driver/options.h"
+#include "driver/preview.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
 #include "foundation/warnings.h"
@@ -38,6 +40,10 @@ void usage() {
       "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
       "                    in the current directory\n"
       "  -q, --quiet       do not show warnings\n"
+      "  -w, --wrap N      wrap body lines to N calculator characters (8 to 255);\n"
+      "                    lines are then read whole, not cut at 255 bytes\n"
+      "  -p, --preview     show the pages on standard output as the calculator\n"
+      "                    will hold them (22 columns, or N), and write no list\n"
       "  -h, --help        show this help and exit\n"
       "  -V, --version     show the version and exit\n"
       "  --                end the options\n"
@@ -89,8 +95,8 @@ void refuseoverwrite(const std::string& outputfile, const fileid& source, const 
 }
 
 // Warns of bytes of 128 and above that the table left as they were.
-void noteunconverted(const tdocument& doc, long line, std::string_view sequence) {
-  warnings().note("unconverted", doc.source, line, [&] {
+void noteunconverted(std::string_view source, long line, std::string_view sequence) {
+  warnings().note("unconverted", source, line, [&] {
     const std::string hex = hexbytes(sequence);
     const std::string what =
         sequence.size() > 1 ? shown(sequence) + " (" + hex + ")" : "the byte " + hex;
@@ -98,40 +104,66 @@ void noteunconverted(const tdocument& doc, long line, std::string_view sequence)
   });
 }
 
-// An empty name means standard input for the source and standard output for
-// the list.
-void run(const std::string& tablefile, const std::string& inputfile,
-         const std::string& outputfile) {
+// The calculator's screen: 22 characters a line.
+constexpr std::size_t screenwidth = 22;
+
+// One run. An empty name means standard input for the source and standard
+// output for the list; a preview writes no list.
+void run(const options& o, const std::string& inputfile, const std::string& outputfile) {
   // The table comes first, so that a missing or bad table touches no file.
-  const std::string missing = tablefile.empty() ? missingtable() : std::string();
+  const std::string missing = o.table.empty() ? missingtable() : std::string();
   fileid table;
-  tcvtlist cvts = loadcvtlist(tablefile.empty() ? cvtfilename : tablefile, missing, &table);
+  tcvtlist cvts = loadcvtlist(o.table.empty() ? cvtfilename : o.table, missing, &table);
   warnings().report();
+  const bool hastable = cvts.count() > 0;
   textfile inf;
   textfile outf;
+  stringsink shown;
   inf.assign(inputfile);
   outf.assign(outputfile);
   // The source is opened first, so a source that cannot be opened leaves an
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
-  refuseoverwrite(outputfile, inf.id(), table);
-  outf.rewrite();
+  if (o.preview) {
+    outf.rewrite(shown);
+  } else {
+    refuseoverwrite(outputfile, inf.id(), table);
+    outf.rewrite();
+  }
 
-  tdocument doc = readsections(inf);
+  // Wrapped lines are converted as they are read, since the width counts
+  // calculator characters; each piece is then a body line of its own.
+  shaper wrap;
+  if (o.wrap > 0) {
+    wrap = [&](std::string_view line, long number, const storeline& store) {
+      std::string converted;
+      const std::size_t at = cvtline(cvts, line, converted);
+      if (at != allconverted && hastable)
+        noteunconverted(inf.shownname(), number, sequenceat(converted, at));
+      for (std::string_view piece : wrapline(converted, o.wrap)) store(piece);
+    };
+  }
+  tdocument doc = readsections(inf, wrap);
   warnings().report();
-  const bool hastable = cvts.count() > 0;
-  cvtbody(cvts, doc.bodylist, [&](int c, std::string_view sequence) {
-    if (hastable) noteunconverted(doc, doc.lineofbody(c), sequence);
-  });
+  if (o.wrap == 0) {
+    cvtbody(cvts, doc.bodylist, [&](int c, std::string_view sequence) {
+      if (hastable) noteunconverted(doc.source, doc.lineofbody(c), sequence);
+    });
+  }
   cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {
-    if (hastable) noteunconverted(doc, doc.lineofsection(i), sequence);
+    if (hastable) noteunconverted(doc.source, doc.lineofsection(i), sequence);
   });
-  writelist(outf, doc);
+  writelist(outf, doc, o.wrap);
   warnings().report();
 
   inf.close();
   outf.close();
+  if (o.preview) {
+    const std::string pages =
+        preview(shown.bytes, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth);
+    std::fwrite(pages.data(), 1, pages.size(), stdout);
+  }
   doc.release();
   cvts.destroy();
 }
@@ -168,6 +200,6 @@ int main(int argc, char** argv) {
       return text;
     });
   }
-  run(o.table, boundname(inputfile), boundname(outputfile));
+  run(o, boundname(inputfile), boundname(outputfile));
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "driver/options.h"
 
+#include <cstdlib>
 #include <string_view>
+
+#include "document/wrap.h"
 
 options parseoptions(int argc, const char* const* argv) {
   options o;
@@ -17,6 +20,19 @@ options parseoptions(int argc, const char* const* argv) {
       o.version = true;
     } else if (a == "-q" || a == "--quiet") {
       o.quiet = true;
+    } else if (a == "-p" || a == "--preview") {
+      o.preview = true;
+    } else if (a == "-w" || a == "--wrap") {
+      const char* n = k + 1 < argc ? argv[k + 1] : "";
+      char* end = nullptr;
+      const unsigned long width = std::strtoul(n, &end, 10);
+      if (*n < '0' || *n > '9' || *end != '\0' || width < minwrap || width > maxwrap) {
+        o.error = "option " + std::string(a) + " needs a width from " + std::to_string(minwrap) +
+                  " to " + std::to_string(maxwrap);
+        return o;
+      }
+      o.wrap = width;
+      ++k;
     } else if (a == "-t" || a == "--table") {
       if (k + 1 == argc || argv[k + 1][0] == '\0') {
         o.error = "option " + std::string(a) + " needs a file name";
@@ -28,6 +44,8 @@ options parseoptions(int argc, const char* const* argv) {
     }
   }
   for (; k < argc; ++k) o.names.emplace_back(argv[k]);
+  if (o.preview && o.names.size() > 1)
+    o.error = "--preview shows the pages and writes no list: give no OUTPUTFILE";
   return o;
 }
 

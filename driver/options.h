@@ -7,9 +7,12 @@
 //   -V, --version      the version on standard output
 //   -t, --table FILE   the conversion table, instead of cvt.lst
 //   -q, --quiet        no warnings
+//   -w, --wrap N       body lines wrapped to N calculator characters (8-255)
+//   -p, --preview      the pages on standard output instead of a list
 #ifndef DRIVER_OPTIONS_H_
 #define DRIVER_OPTIONS_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,9 @@ struct options {
   bool help = false;
   bool version = false;
   bool quiet = false;
+  bool preview = false;
+  // The wrap width; 0 for none.
+  std::size_t wrap = 0;
   // The table file; empty for cvt.lst in the current directory.
   std::string table;
   // The names as given, "-" included.

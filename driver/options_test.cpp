@@ -55,12 +55,45 @@ TEST(OptionsTest, Parses) {
   };
   for (const row& r : rows) {
     const options o = parse(r.args);
+    EXPECT_FALSE(o.preview) << r.label;
+    EXPECT_EQ(o.wrap, 0u) << r.label;
     EXPECT_EQ(o.help, r.help) << r.label;
     EXPECT_EQ(o.version, r.version) << r.label;
     EXPECT_EQ(o.quiet, r.quiet) << r.label;
     EXPECT_EQ(o.table, r.table) << r.label;
     EXPECT_EQ(o.names, r.names) << r.label;
     EXPECT_EQ(o.error, r.error) << r.label;
+  }
+}
+
+TEST(OptionsTest, WrapAndPreview) {
+  struct row {
+    const char* label;
+    std::vector<const char*> args;
+    std::size_t wrap;
+    bool preview;
+    std::string error;
+  } rows[] = {
+      {"wrap", {"--wrap", "22", "a", "b"}, 22, false, ""},
+      {"short wrap and preview", {"-w", "8", "-p", "a"}, 8, true, ""},
+      {"widest", {"-w", "255"}, 255, false, ""},
+      {"too narrow", {"-w", "7"}, 0, false, "option -w needs a width from 8 to 255"},
+      {"too wide", {"--wrap", "256"}, 0, false, "option --wrap needs a width from 8 to 255"},
+      {"not a number", {"-w", "22x"}, 0, false, "option -w needs a width from 8 to 255"},
+      {"signed", {"-w", "+22"}, 0, false, "option -w needs a width from 8 to 255"},
+      {"missing", {"-w"}, 0, false, "option -w needs a width from 8 to 255"},
+      {"preview with an output",
+       {"--preview", "a", "b"},
+       0,
+       true,
+       "--preview shows the pages and writes no list: give no OUTPUTFILE"},
+  };
+  for (const row& r : rows) {
+    const options o = parse(r.args);
+    EXPECT_EQ(o.error, r.error) << r.label;
+    if (!r.error.empty()) continue;
+    EXPECT_EQ(o.wrap, r.wrap) << r.label;
+    EXPECT_EQ(o.preview, r.preview) << r.label;
   }
 }
 

@@ -3,7 +3,9 @@
 // and "}" CR LF; the number of strings follows the page arithmetic; every
 // index string's page p points at list position 10(p-1), which holds that
 // section's header string with the same p and name; and no string holds a
-// double quote inside.
+// double quote inside. The input is read once as it is and once wrapped to a
+// width taken from its size: every body string then fits the width, and each
+// line's non-blank bytes come back in order.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "document/reader.h"
+#include "document/wrap.h"
 #include "document/writer.h"
+#include "foundation/warnings.h"
 #include "testing/liststrings.h"
 #include "testing/memchannel.h"
 #include "testing/stoptrap.h"
@@ -52,28 +56,56 @@ void checklist(const std::string& out, const tdocument& doc) {
   for (const std::string& s : strings) require(s.find('"', 1) == s.size() - 1);
 }
 
-}  // namespace
+// The text without its blanks.
+std::string nonblank(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  memchannel source(std::string_view(reinterpret_cast<const char*>(data), size));
-  memchannel list;
-
+// Reads and writes the input as a source, wrapped to `width` when it is not
+// 0, and checks the list; with a width, also that every body string fits it
+// and that each source line's non-blank bytes come back in order.
+void readandwrite(std::string_view input, std::size_t width) {
+  memchannel source(input);
+  shaper wrap;
+  if (width > 0) {
+    wrap = [width](std::string_view line, long, const storeline& store) {
+      std::string joined;
+      for (std::string_view piece : wrapline(line, width)) {
+        require(!piece.empty() && shownwidth(piece) <= width);
+        joined += piece;
+        store(piece);
+      }
+      require(nonblank(joined) == nonblank(line));
+    };
+  }
   std::optional<tdocument> doc;
   const std::optional<int> code = stopcode([&] {
     textfile inf;
     inf.reset(source);
-    doc.emplace(readsections(inf));
+    doc.emplace(readsections(inf, wrap));
     inf.close();
   });
   if (code) {
     require(*code == listfull);
-    return 0;
+    return;
   }
-
+  memchannel list;
   textfile outf;
   outf.rewrite(list);
-  writelist(outf, *doc);
+  writelist(outf, *doc, width);
   outf.close();
   checklist(list.output, *doc);
+  warnings().take();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  readandwrite(input, 0);
+  readandwrite(input, minwrap + size % (maxwrap - minwrap + 1));
   return 0;
 }

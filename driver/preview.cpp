@@ -1,0 +1,103 @@
+#include "driver/preview.h"
+
+#include "document/writer.h"
+
+namespace {
+
+// True when `s` is well-formed UTF-8 holding at least one character beyond
+// ASCII.
+bool isutf8symbol(std::string_view s) {
+  bool beyond = false;
+  for (std::size_t k = 0; k < s.size();) {
+    const auto b = static_cast<unsigned char>(s[k]);
+    const std::size_t need = b < 0x80                 ? 1
+                             : b >= 0xC2 && b <= 0xDF ? 2
+                             : b >= 0xE0 && b <= 0xEF ? 3
+                             : b >= 0xF0 && b <= 0xF4 ? 4
+                                                      : 0;
+    if (need == 0 || k + need > s.size()) return false;
+    for (std::size_t c = 1; c < need; ++c)
+      if ((static_cast<unsigned char>(s[k + c]) & 0xC0) != 0x80) return false;
+    beyond = beyond || need > 1;
+    k += need;
+  }
+  return beyond;
+}
+
+std::string repeat(std::string_view s, std::size_t n) {
+  std::string out;
+  for (std::size_t k = 0; k < n; ++k) out += s;
+  return out;
+}
+
+}  // namespace
+
+glyphs glyphsof(const tcvtlist& cvts) {
+  glyphs g;
+  for (int code = 0; code < 256; ++code) {
+    g.width[code] = 1;
+    if (code >= 32 && code < 127) {
+      g.shown[code] = std::string(1, static_cast<char>(code));
+    } else if (code == 31) {
+      g.shown[code] = "…";  // the calculator's ellipsis
+    } else if (code == 127) {
+      g.shown[code] = "▒";
+    } else if (code < 32) {
+      g.shown[code] = "■";  // a control code shows as a small black box
+    } else {
+      g.shown[code] = "\\" + std::to_string(code);
+      g.width[code] = g.shown[code].size();
+    }
+  }
+  // The first key in table order for each code wins; later keys only fill
+  // codes still shown in the backslash form.
+  bool fromkey[256] = {};
+  cvts.foreach([&](const tcvt& e) {
+    if (e.out < 128 || fromkey[e.out] || !isutf8symbol(e.inp.view())) return;
+    fromkey[e.out] = true;
+    g.shown[e.out] = std::string(e.inp.view());
+    g.width[e.out] = 1;
+  });
+  return g;
+}
+
+std::string preview(std::string_view list, const glyphs& g, std::size_t width) {
+  // The list strings, without their quotes and line ends.
+  std::vector<std::string_view> strings;
+  std::size_t at = list.find("{ ");
+  for (at = at == std::string_view::npos ? list.size() : at + 2; at < list.size();) {
+    const std::size_t end = list.find("\r\n", at);
+    if (end == std::string_view::npos) break;
+    const std::string_view line = list.substr(at, end - at);
+    if (line.size() >= 2 && line.front() == '"') strings.push_back(line.substr(1, line.size() - 2));
+    at = end + 2;
+  }
+
+  std::string out;
+  for (std::size_t first = 0; first < strings.size(); first += pagesize) {
+    const std::string label = "─ " + std::to_string(first / pagesize + 1) + " ";
+    const std::size_t labelwidth = label.size() - 2;  // "─" is one column of three bytes
+    out += "┌" + label + repeat("─", width > labelwidth ? width - labelwidth : 0) + "┐\n";
+    for (std::size_t k = first; k < strings.size() && k < first + pagesize; ++k) {
+      std::string row;
+      std::size_t used = 0;
+      const std::string_view s = strings[k];
+      std::size_t total = 0;
+      for (unsigned char code : s) total += g.width[code];
+      // A string wider than the screen keeps its last column for the cut mark.
+      const std::size_t room = total <= width ? width : width - 1;
+      for (unsigned char code : s) {
+        if (used + g.width[code] > room) break;
+        row += g.shown[code];
+        used += g.width[code];
+      }
+      if (total > width) {
+        row += "…";
+        ++used;
+      }
+      out += "│" + row + std::string(width - std::min(width, used), ' ') + "│\n";
+    }
+    out += "└" + repeat("─", width) + "┘\n";
+  }
+  return out;
+}

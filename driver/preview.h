@@ -1,0 +1,28 @@
+// The preview: the pages of a written list as the calculator will hold them,
+// drawn on standard output. Each page is a box of its strings, headed with its
+// page number, each string as the calculator shows it in a screen `width`
+// columns wide; a string wider than that is cut with "…" at the edge. Codes
+// of 128 and above are shown as the character of the first key in table order
+// that is UTF-8 (not plain ASCII) and converts to that code, other codes with
+// the calculator's own backslash form \nnn.
+#ifndef DRIVER_PREVIEW_H_
+#define DRIVER_PREVIEW_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/tcvtlist.h"
+
+// What the preview shows for each calculator code, and in how many columns.
+struct glyphs {
+  std::string shown[256];
+  std::size_t width[256];
+};
+glyphs glyphsof(const tcvtlist& cvts);
+
+// The preview of `list`, a list as writelist writes it.
+std::string preview(std::string_view list, const glyphs& g, std::size_t width);
+
+#endif  // DRIVER_PREVIEW_H_
