@@ -91,13 +91,8 @@ TEST(CvtlistTest, FindGivesFirstKeyThatBeginsWithCandidate) {
 // The skipping scan must give exactly the entry that a plain scan of every
 // entry in table order gives.
 TEST(CvtlistTest, FindAgreesWithPlainScan) {
-  std::mt19937 random(20);
-  const char alphabet[] = {'a', 'b', '\0'};
-  const auto text = [&](std::size_t n) {
-    std::string s;
-    while (s.size() < n) s += alphabet[random() % 3];
-    return s;
-  };
+  randomtext text(20, std::string("ab\0", 3));
+  std::mt19937& random = text.random;
   for (int trial = 0; trial < 200; ++trial) {
     std::vector<entry> entries;
     for (unsigned n = random() % 12; n > 0; --n) entries.push_back({text(1 + random() % 4), 0});
@@ -115,13 +110,8 @@ TEST(CvtlistTest, FindAgreesWithPlainScan) {
 // Over tables of several blocks, the skipping scan from any start gives the
 // entry a plain scan gives.
 TEST(CvtlistTest, FirstMatchAgreesWithPlainScanAcrossBlocks) {
-  std::mt19937 random(12);
-  const char alphabet[] = {'a', 'b', 'c', '\0'};
-  const auto text = [&](std::size_t n) {
-    std::string s;
-    while (s.size() < n) s += alphabet[random() % 4];
-    return s;
-  };
+  randomtext text(12, std::string("abc\0", 4));
+  std::mt19937& random = text.random;
   for (int trial = 0; trial < 40; ++trial) {
     std::vector<entry> entries;
     for (unsigned n = random() % 300; n > 0; --n) entries.push_back({text(1 + random() % 5), 0});

@@ -78,13 +78,8 @@ std::string reference(const tcvtlist& PC, const std::string& T) {
 }
 
 TEST(CvtstTest, AgreesWithPlainReference) {
-  std::mt19937 random(141);
-  const char alphabet[] = {'a', 'b', 'c', '\xCF', '\0'};
-  const auto text = [&](std::size_t n) {
-    std::string s;
-    while (s.size() < n) s += alphabet[random() % 5];
-    return s;
-  };
+  randomtext text(141, std::string("abc\xCF\0", 5));
+  std::mt19937& random = text.random;
   for (int trial = 0; trial < 100; ++trial) {
     std::vector<entry> entries;
     for (unsigned n = random() % 150; n > 0; --n)

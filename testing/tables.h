@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,22 @@ inline tcvtlist maketable(const std::vector<entry>& entries) {
   }
   return cvts;
 }
+
+// Texts of n bytes drawn from a small alphabet, so that random keys and
+// texts share beginnings often: the cases where lookups go wrong.
+class randomtext {
+ public:
+  randomtext(unsigned seed, std::string alphabet) : random(seed), alphabet_(std::move(alphabet)) {}
+  std::string operator()(std::size_t n) {
+    std::string s;
+    while (s.size() < n) s += alphabet_[random() % alphabet_.size()];
+    return s;
+  }
+  std::mt19937 random;
+
+ private:
+  std::string alphabet_;
+};
 
 // The entries of a table, in table order.
 inline std::vector<entry> entriesof(const tcvtlist& cvts) {
