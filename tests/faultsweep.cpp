@@ -207,10 +207,12 @@ int main(int argc, char** argv) {
                          kind.c_str(), why.c_str());
             ok = false;
           }
-          const std::string result =
-              o.status == 0 ? "completed, whole list"
-                            : "stopped " + std::to_string(o.status) +
-                                  (output == old ? ", output untouched" : ", output a prefix");
+          const std::string result = o.status == 0
+                                         ? "completed, whole list"
+                                         : "stopped " + std::to_string(o.status) +
+                                               (output == old    ? ", output untouched"
+                                                : output.empty() ? ", output empty"
+                                                                 : ", output a prefix of the list");
           ++classes[result];
         }
       }
