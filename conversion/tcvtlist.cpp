@@ -51,20 +51,22 @@ void tcvtlist::append(std::unique_ptr<tcvt> convt) {
       column.resize(2 * column.size() + 1 + padding, 0);
     column[static_cast<std::size_t>(k)] = entry.inp.data[c];
   }
-  if (k % (1 << spanbits) == 0) spanbytes_.emplace_back();
-  for (std::size_t c = 0; c < maxkey; ++c) spanbytes_.back()[c].add(entry.inp.data[c]);
-  if (!beginskey(entry.inp.data[0]) && firstlist_.size() <= fewfirsts) {
-    if (firstlist_.size() < fewfirsts) firstlanes_[firstlist_.size()].fill(entry.inp.data[0]);
-    firstlist_.push_back(entry.inp.data[0]);
+  if (!beginskey(entry.inp.data[0])) {
+    if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(entry.inp.data[0]);
+    ++distinctfirsts_;
   }
-  for (std::size_t c = 0; c < maxkey; ++c) columnbytes_[c].add(entry.inp.data[c]);
+  if (k % (1 << spanbits) == 0) spanbytes_.emplace_back();
+  for (std::size_t c = 0; c < maxkey; ++c) {
+    spanbytes_.back()[c].add(entry.inp.data[c]);
+    columnbytes_[c].add(entry.inp.data[c]);
+  }
 }
 
 void tcvtlist::markkeybytes(const unsigned char* text, std::size_t n, positions& marks) const {
   marks = {};
 #if defined(__SSE2__)
-  if (firstlist_.size() <= fewfirsts) {
-    const std::size_t distinct = firstlist_.size();
+  if (distinctfirsts_ <= fewfirsts) {
+    const std::size_t distinct = distinctfirsts_;
     for (std::size_t i = 0; i < n; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       __m128i hits = _mm_setzero_si128();
@@ -181,5 +183,5 @@ void tcvtlist::destroy() {
   for (auto& column : columns_) std::vector<unsigned char>().swap(column);
   std::vector<columnsets>().swap(spanbytes_);
   columnbytes_ = {};
-  firstlist_.clear();
+  distinctfirsts_ = 0;
 }

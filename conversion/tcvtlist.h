@@ -120,11 +120,11 @@ class tcvtlist {
   // The bytes any key holds at each position; columnbytes_[0] is the set of
   // bytes keys begin with.
   columnsets columnbytes_;
-  // The distinct bytes keys begin with, while there are few enough to
-  // compare a block of text against each of them.
+  // How many distinct bytes keys begin with, and the first few of them, each
+  // repeated over 16 lanes: while there are few enough, a block of text is
+  // compared with each of them.
   static constexpr std::size_t fewfirsts = 8;
-  std::vector<unsigned char> firstlist_;
-  // Those bytes, each repeated over 16 lanes, for the SSE2 comparison.
+  std::size_t distinctfirsts_ = 0;
   std::array<std::array<unsigned char, 16>, fewfirsts> firstlanes_{};
 };
 
