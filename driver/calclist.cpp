@@ -4,12 +4,7 @@
 // body line and then every section name, write the list, close both files,
 // release the lists. Any failure ends the run at once through the run-time
 // stop; warnings are told on standard error as each stage ends.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "conversion/cvtlist.h"
@@ -19,80 +14,14 @@
 #include "document/writer.h"
 #include "driver/banner.h"
 #include "driver/options.h"
+#include "driver/overwrite.h"
 #include "driver/preview.h"
+#include "driver/usage.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
 #include "foundation/warnings.h"
 
 namespace {
-
-// Plain arrays, not strings: nothing may allocate before main installs the
-// stop for exhausted memory.
-constexpr char installedtable[] = CALCLIST_DATADIR "/cvt.lst";
-constexpr char installedmanual[] = CALCLIST_DATADIR "/Calclist.doc";
-
-void usage() {
-  std::printf(
-      "Usage: calclist [OPTION]... [INPUTFILE [OUTPUTFILE]]\n"
-      "Turn a text document, split into sections by header lines such as [Intro],\n"
-      "into one HP 48 list of strings in the calculator's ASCII transfer form.\n"
-      "\n"
-      "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
-      "                    in the current directory\n"
-      "  -q, --quiet       do not show warnings\n"
-      "  -w, --wrap N      wrap body lines to N calculator characters (8 to 255);\n"
-      "                    lines are then read whole, not cut at 255 bytes\n"
-      "  -p, --preview     show the pages on standard output as the calculator\n"
-      "                    will hold them (22 columns, or N), and write no list\n"
-      "  -h, --help        show this help and exit\n"
-      "  -V, --version     show the version and exit\n"
-      "  --                end the options\n"
-      "\n"
-      "An empty name or - means standard input for INPUTFILE and standard output\n"
-      "for OUTPUTFILE; without OUTPUTFILE the list goes to standard output. With\n"
-      "no names at all calclist shows its banner.\n"
-      "\n"
-      "The manual:          %s (and man calclist)\n"
-      "The installed table: %s\n",
-      installedmanual, installedtable);
-}
-
-// The reason told when the table is not in the current directory.
-std::string missingtable() {
-  return std::string("not found in the current directory (the installed table is ") +
-         installedtable + "; or use --table FILE)";
-}
-
-// Refuses an output that is the source being read or the table the run
-// loaded, however named or linked, before it is truncated; an output that
-// exists but cannot be examined is refused too, as it might be either. When
-// standard output is the output, stop lines go to standard error, so the list
-// file never receives one.
-void refuseoverwrite(const std::string& outputfile, const fileid& source, const fileid& table) {
-  const std::string_view shown =
-      outputfile.empty() ? std::string_view("standard output") : std::string_view(outputfile);
-  struct stat st;
-  const int r = outputfile.empty() ? ::fstat(STDOUT_FILENO, &st) : ::stat(outputfile.c_str(), &st);
-  if (r != 0 && errno == ENOENT) return;
-  if (r != 0) {
-    const int err = errno;
-    stop(oserror(err, outputfile), stopsite::examineoutput,
-         {.name = shown, .text = std::strerror(err)});
-  }
-  const fileid out = fileidof(st);
-  if (samefile(out, source)) {
-    stop(accessdenied, stopsite::outputissource,
-         {.name = shown, .text = "is the source itself: refusing to overwrite it"});
-  }
-  if (samefile(out, table)) {
-    stop(accessdenied, stopsite::outputistable,
-         {.name = shown, .text = "is the conversion table: refusing to overwrite it"});
-  }
-  struct stat stdoutst;
-  if (!outputfile.empty() && ::fstat(STDOUT_FILENO, &stdoutst) == 0 &&
-      samefile(out, fileidof(stdoutst)))
-    setstopstream(STDERR_FILENO);
-}
 
 // Warns of bytes of 128 and above that the table left as they were.
 void noteunconverted(std::string_view source, long line, std::string_view sequence) {
@@ -179,7 +108,7 @@ int main(int argc, char** argv) {
     return usageerror;
   }
   if (o.help) {
-    usage();
+    showusage();
     return 0;
   }
   if (o.version) {

@@ -1,0 +1,42 @@
+#include "driver/overwrite.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/runerror.h"
+#include "foundation/textfile.h"
+
+// Refuses an output that is the source being read or the table the run
+// loaded, however named or linked, before it is truncated; an output that
+// exists but cannot be examined is refused too, as it might be either. When
+// standard output is the output, stop lines go to standard error, so the list
+// file never receives one.
+void refuseoverwrite(const std::string& outputfile, const fileid& source, const fileid& table) {
+  const std::string_view shown =
+      outputfile.empty() ? std::string_view("standard output") : std::string_view(outputfile);
+  struct stat st;
+  const int r = outputfile.empty() ? ::fstat(STDOUT_FILENO, &st) : ::stat(outputfile.c_str(), &st);
+  if (r != 0 && errno == ENOENT) return;
+  if (r != 0) {
+    const int err = errno;
+    stop(oserror(err, outputfile), stopsite::examineoutput,
+         {.name = shown, .text = std::strerror(err)});
+  }
+  const fileid out = fileidof(st);
+  if (samefile(out, source)) {
+    stop(accessdenied, stopsite::outputissource,
+         {.name = shown, .text = "is the source itself: refusing to overwrite it"});
+  }
+  if (samefile(out, table)) {
+    stop(accessdenied, stopsite::outputistable,
+         {.name = shown, .text = "is the conversion table: refusing to overwrite it"});
+  }
+  struct stat stdoutst;
+  if (!outputfile.empty() && ::fstat(STDOUT_FILENO, &stdoutst) == 0 &&
+      samefile(out, fileidof(stdoutst)))
+    setstopstream(STDERR_FILENO);
+}

@@ -1,0 +1,40 @@
+#include "driver/usage.h"
+
+#include <cstdio>
+
+// Plain arrays, not strings: nothing may allocate before main installs the
+// stop for exhausted memory.
+constexpr char installedtable[] = CALCLIST_DATADIR "/cvt.lst";
+constexpr char installedmanual[] = CALCLIST_DATADIR "/Calclist.doc";
+
+void showusage() {
+  std::printf(
+      "Usage: calclist [OPTION]... [INPUTFILE [OUTPUTFILE]]\n"
+      "Turn a text document, split into sections by header lines such as [Intro],\n"
+      "into one HP 48 list of strings in the calculator's ASCII transfer form.\n"
+      "\n"
+      "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
+      "                    in the current directory\n"
+      "  -q, --quiet       do not show warnings\n"
+      "  -w, --wrap N      wrap body lines to N calculator characters (8 to 255);\n"
+      "                    lines are then read whole, not cut at 255 bytes\n"
+      "  -p, --preview     show the pages on standard output as the calculator\n"
+      "                    will hold them (22 columns, or N), and write no list\n"
+      "  -h, --help        show this help and exit\n"
+      "  -V, --version     show the version and exit\n"
+      "  --                end the options\n"
+      "\n"
+      "An empty name or - means standard input for INPUTFILE and standard output\n"
+      "for OUTPUTFILE; without OUTPUTFILE the list goes to standard output. With\n"
+      "no names at all calclist shows its banner.\n"
+      "\n"
+      "The manual:          %s (and man calclist)\n"
+      "The installed table: %s\n",
+      installedmanual, installedtable);
+}
+
+// The reason told when the table is not in the current directory.
+std::string missingtable() {
+  return std::string("not found in the current directory (the installed table is ") +
+         installedtable + "; or use --table FILE)";
+}
