@@ -2,24 +2,12 @@
 
 #include "document/writer.h"
 
-namespace {
-
-std::size_t charwidth(char c) { return c == '"' ? mendedquote.size() : 1; }
-
-}  // namespace
-
-std::size_t shownwidth(std::string_view text) {
-  std::size_t w = 0;
-  for (char c : text) w += charwidth(c);
-  return w;
-}
-
 std::vector<std::string_view> wrapline(std::string_view line, std::size_t width) {
   const std::size_t n = line.size();
   // The end of the longest piece from p on that fits.
   const auto fit = [&](std::size_t p) {
     std::size_t w = 0;
-    while (p < n && w + charwidth(line[p]) <= width) w += charwidth(line[p++]);
+    for (std::size_t c; p < n && w + (c = shownwidth(line.substr(p, 1))) <= width; ++p) w += c;
     return p;
   };
   if (line.find_first_not_of(' ') == std::string_view::npos) return {line.substr(0, fit(0))};

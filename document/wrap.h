@@ -15,9 +15,6 @@
 inline constexpr std::size_t minwrap = 8;
 inline constexpr std::size_t maxwrap = 255;
 
-// The characters the calculator shows for `text` as it is written.
-std::size_t shownwidth(std::string_view text);
-
 // The pieces of `line` for a screen `width` (minwrap to maxwrap) characters
 // wide, in order; none is empty.
 std::vector<std::string_view> wrapline(std::string_view line, std::size_t width);

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "document/writer.h"
+
+#include "document/writer.h"
+
 namespace {
 
 std::vector<std::string> wrap(const std::string& line, std::size_t width) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "document/wrap.h"
 #include "foundation/warnings.h"
 
 namespace {

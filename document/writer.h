@@ -22,6 +22,14 @@ inline constexpr std::string_view transferheader = "%%HP: T(3)A(D)F(.);";
 // What a double quote of a text is written as.
 inline constexpr std::string_view mendedquote = "''";
 
+// The characters the calculator shows for `text` as it is written: one a
+// byte, a double quote as many as it is written with.
+constexpr std::size_t shownwidth(std::string_view text) {
+  std::size_t w = 0;
+  for (char c : text) w += c == '"' ? mendedquote.size() : 1;
+  return w;
+}
+
 // Pages taken by `count` strings: the index takes pages(numidx), a section
 // pages(lines + 1) (its header string and its body lines).
 constexpr int pages(int count) { return (count + pagesize - 1) / pagesize; }
