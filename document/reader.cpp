@@ -40,7 +40,7 @@ void checkheader(const tdocument& doc, long line, const linestr& header) {
 
 // Reads one line into the buffer, and whole into `whole` when it is given,
 // noting whether it holds an LF and, unless it is an ignored line before the
-// first header, whether it was cut.
+// first header, whether it was cut (read whole, only a header is).
 void readinto(textfile& inf, const tdocument& doc, linestr& stbuff, std::string* whole, bool& sawlf,
               bool preamble) {
   if (whole != nullptr) {
@@ -49,8 +49,11 @@ void readinto(textfile& inf, const tdocument& doc, linestr& stbuff, std::string*
   } else {
     inf.readline(stbuff);
   }
-  sawlf = sawlf || std::memchr(stbuff.data, lf, stbuff.len) != nullptr;
-  if (inf.cut() == 0 || (preamble && !beginsheader(stbuff))) return;
+  const std::string_view line = whole != nullptr ? std::string_view(*whole) : stbuff.view();
+  sawlf = sawlf || line.find(static_cast<char>(lf)) != std::string_view::npos;
+  const bool cut =
+      whole != nullptr ? beginsheader(stbuff) && whole->size() > maxline : inf.cut() > 0;
+  if (!cut || (preamble && !beginsheader(stbuff))) return;
   warnings().note("cut line", doc.source, inf.line(), [&] {
     return std::string("line longer than 255 bytes: cut to 255") +
            (endsinsideutf8(stbuff.view()) ? ", through a UTF-8 character" : "");
