@@ -45,7 +45,5 @@ tcvtlist loadcvtlist(const std::string& name, std::string_view missing, fileid* 
 
 const tcvt* find(const tcvtlist& P, std::string_view st) {
   st = st.substr(0, maxkey);
-  if (st.empty()) return P.count() > 0 ? &P.at(0) : nullptr;
-  const int k = P.firstmatch(st);
-  return k >= 0 ? &P.at(k) : nullptr;
+  return P.firstthat([st](const tcvt& cvtp) { return match(cvtp, st); });
 }

@@ -32,7 +32,8 @@ tcvtlist loadcvtlist(const std::string& name = cvtfilename, std::string_view mis
                      fileid* id = nullptr);
 
 // The first entry of P, in table order, whose key matches the first 20 bytes
-// of st, or nullptr. An empty candidate matches every entry.
+// of st, or nullptr. An empty candidate matches every entry. A plain scan of
+// every entry: the lookup the converter's faster scan must agree with.
 const tcvt* find(const tcvtlist& P, std::string_view st);
 
 #endif  // CONVERSION_CVTLIST_H_

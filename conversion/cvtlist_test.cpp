@@ -88,38 +88,30 @@ TEST(CvtlistTest, FindGivesFirstKeyThatBeginsWithCandidate) {
   }
 }
 
-// The skipping scan must give exactly the entry that a plain scan of every
-// entry in table order gives.
-TEST(CvtlistTest, FindAgreesWithPlainScan) {
-  randomtext text(20, std::string("ab\0", 3));
+// The converter's lookup gives the candidate and the entry that lengthening
+// the candidate a byte at a time with find gives, over tables of several
+// 256-entry spans and texts that begin many keys.
+TEST(CvtlistTest, LongestAgreesWithLengtheningFind) {
+  randomtext text(12, std::string("abc\0", 4));
   std::mt19937& random = text.random;
-  for (int trial = 0; trial < 200; ++trial) {
+  for (int trial = 0; trial < 30; ++trial) {
     std::vector<entry> entries;
-    for (unsigned n = random() % 12; n > 0; --n) entries.push_back({text(1 + random() % 4), 0});
+    for (unsigned n = random() % 700; n > 0; --n) entries.push_back({text(1 + random() % 5), 0});
+    entries.push_back({"b", 1});  // so that "b" always begins a key
     const tcvtlist P = maketable(entries);
-    for (int c = 0; c < 20; ++c) {
-      const std::string st = text(random() % 6);
-      const tcvt* plain = P.firstthat([&](const tcvt& e) { return match(e, st); });
-      EXPECT_EQ(find(P, st), plain) << trial << " " << c;
+    for (int c = 0; c < 100; ++c) {
+      std::string st = "b" + text(random() % maxkey);
+      st.resize(std::min(st.size(), maxkey));
+      std::size_t len = 1;
+      while (len < st.size() && find(P, st.substr(0, len + 1)) != nullptr) ++len;
+      std::string padded = st + std::string(16, '\0');
+      int hit = -1;
+      const std::size_t got =
+          P.longest(reinterpret_cast<const unsigned char*>(padded.data()), st.size(), hit);
+      EXPECT_EQ(got, len) << trial << " " << c;
+      EXPECT_EQ(&P.at(hit), find(P, st.substr(0, len))) << trial << " " << c;
     }
   }
 }
 
 }  // namespace
-
-// Over tables of several blocks, the skipping scan from any start gives the
-// entry a plain scan gives.
-TEST(CvtlistTest, FirstMatchAgreesWithPlainScanAcrossBlocks) {
-  randomtext text(12, std::string("abc\0", 4));
-  std::mt19937& random = text.random;
-  for (int trial = 0; trial < 40; ++trial) {
-    std::vector<entry> entries;
-    for (unsigned n = random() % 300; n > 0; --n) entries.push_back({text(1 + random() % 5), 0});
-    const tcvtlist P = maketable(entries);
-    for (int c = 0; c < 200; ++c) {
-      const std::string st = text(1 + random() % 6);
-      const int from = P.count() == 0 ? 0 : static_cast<int>(random() % P.count());
-      EXPECT_EQ(P.firstmatch(st, from), P.firstmatchplain(st, from)) << trial << " " << st;
-    }
-  }
-}

@@ -59,7 +59,14 @@ TEST(CvtstTest, Converts) {
 // The converter as the rules state it, with a fresh plain scan for every
 // lookup: the reference the fast converter must agree with.
 std::string reference(const tcvtlist& PC, const std::string& T) {
-  const auto plainfind = [&](std::string_view st) { return PC.firstmatchplain(st); };
+  // The position of the entry find gives, or -1.
+  const auto plainfind = [&](std::string_view st) {
+    const tcvt* e = find(PC, st);
+    int k = -1;
+    for (int p = 0; e != nullptr && p < PC.count(); ++p)
+      if (&PC.at(p) == e) k = p;
+    return k;
+  };
   std::string s;
   for (std::size_t i = 0; i < T.size();) {
     if (plainfind(T.substr(i, 1)) < 0) {

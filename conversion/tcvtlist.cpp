@@ -6,41 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
-
-// The lowest position in [lo, hi) whose bytes in the first st.size() columns
-// are those of st, or -1. Every column holds at least 16 readable bytes from
-// each position below hi.
-int scancolumns(const std::array<std::vector<unsigned char>, maxkey>& columns, std::string_view st,
-                int lo, int hi) {
-#if defined(__SSE2__)
-  __m128i wanted[maxkey];
-  for (std::size_t c = 0; c < st.size(); ++c) wanted[c] = _mm_set1_epi8(st[c]);
-  for (int base = lo; base < hi; base += 16) {
-    __m128i agree = _mm_set1_epi8(-1);
-    for (std::size_t c = 0; c < st.size(); ++c) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[c].data() + base));
-      agree = _mm_and_si128(agree, _mm_cmpeq_epi8(bytes, wanted[c]));
-    }
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(agree));
-    if (hi - base < 16) mask &= (1u << (hi - base)) - 1;
-    if (mask != 0) return base + __builtin_ctz(mask);
-  }
-#else
-  for (int k = lo; k < hi; ++k) {
-    std::size_t c = 0;
-    while (c < st.size() &&
-           columns[c][static_cast<std::size_t>(k)] == static_cast<unsigned char>(st[c]))
-      ++c;
-    if (c == st.size()) return k;
-  }
-#endif
-  return -1;
-}
-
-}  // namespace
-
 void tcvtlist::append(std::unique_ptr<tcvt> convt) {
   const tcvt& entry = *convt;
   const int k = count();
@@ -51,15 +16,14 @@ void tcvtlist::append(std::unique_ptr<tcvt> convt) {
       column.resize(2 * column.size() + 1 + padding, 0);
     column[static_cast<std::size_t>(k)] = entry.inp.data[c];
   }
-  if (!beginskey(entry.inp.data[0])) {
-    if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(entry.inp.data[0]);
+  const unsigned char first = entry.inp.data[0];
+  if (!beginskey(first)) {
+    if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
     ++distinctfirsts_;
   }
-  if (k % (1 << spanbits) == 0) spanbytes_.emplace_back();
-  for (std::size_t c = 0; c < maxkey; ++c) {
-    spanbytes_.back()[c].add(entry.inp.data[c]);
-    columnbytes_[c].add(entry.inp.data[c]);
-  }
+  firsts_.add(first);
+  if (k % (1 << spanbits) == 0) spanfirsts_.emplace_back();
+  spanfirsts_.back().add(first);
 }
 
 void tcvtlist::markkeybytes(const unsigned char* text, std::size_t n, positions& marks) const {
@@ -87,30 +51,12 @@ void tcvtlist::markkeybytes(const unsigned char* text, std::size_t n, positions&
     if (beginskey(text[i])) marks[i / 64] |= std::uint64_t{1} << (i % 64);
 }
 
-int tcvtlist::scan(std::string_view st, int from) const {
-  const std::size_t last = st.size() - 1;
-  const auto first = static_cast<unsigned char>(st[0]);
-  const auto lastbyte = static_cast<unsigned char>(st[last]);
-  const int n = count();
-  for (int lo = from; lo < n;) {
-    const int span = lo >> spanbits;
-    const int spanend = std::min(n, (span + 1) << spanbits);
-    const columnsets& sets = spanbytes_[static_cast<std::size_t>(span)];
-    if (sets[0].has(first) && sets[last].has(lastbyte)) {
-      const int k = scancolumns(columns_, st, lo, spanend);
-      if (k >= 0) return k;
-    }
-    lo = spanend;
-  }
-  return -1;
-}
-
 std::size_t tcvtlist::longest(const unsigned char* text, std::size_t avail, int& hit) const {
   std::size_t best = 0;
   const int n = count();
   for (int lo = 0; lo < n; lo += 1 << spanbits) {
     const int spanend = std::min(n, lo + (1 << spanbits));
-    if (!spanbytes_[static_cast<std::size_t>(lo >> spanbits)][0].has(text[0])) continue;
+    if (!spanfirsts_[static_cast<std::size_t>(lo >> spanbits)].has(text[0])) continue;
 #if defined(__SSE2__)
     // The blocks of 16 entries of this span that still have an entry whose
     // key begins with the first c + 1 bytes, in table order, and which of
@@ -172,16 +118,10 @@ std::size_t tcvtlist::longest(const unsigned char* text, std::size_t avail, int&
   return best;
 }
 
-int tcvtlist::firstmatchplain(std::string_view st, int from) const {
-  for (int k = from; k < count(); ++k)
-    if (match(entries_.at(k), st)) return k;
-  return -1;
-}
-
 void tcvtlist::destroy() {
   entries_.destroy();
   for (auto& column : columns_) std::vector<unsigned char>().swap(column);
-  std::vector<columnsets>().swap(spanbytes_);
-  columnbytes_ = {};
+  std::vector<byteset>().swap(spanfirsts_);
+  firsts_ = byteset();
   distinctfirsts_ = 0;
 }

@@ -1,20 +1,17 @@
 // The conversion table: the owning list of tcvt entries in file order, and
-// what lets a lookup skip entries that cannot match while still visiting the
-// rest first to last, so that it finds exactly the entry a plain scan in table
-// order finds:
+// what lets the converter's lookup skip entries that cannot match while still
+// visiting the rest first to last, so that it finds exactly the entry a plain
+// scan in table order finds:
 //
-// - a copy of every key byte, one contiguous column per key position; a
-//   lookup compares each byte of the candidate with its column for 16
-//   entries at a time (SSE2; a plain loop elsewhere), and the lowest entry
-//   that agrees in every byte is the answer; the greedy converter's lookup
-//   compares the text's next bytes column by column the same way and stops
-//   within a block of 16 as soon as no entry of it agrees;
-// - for each span of 256 entries and each key position, the set of bytes
-//   their keys hold there, so a span none of whose keys can hold the
-//   candidate's bytes is passed over with a test or two; and the same sets
-//   for the whole table, so a candidate whose last byte no key
-//   holds there costs one test, and the text bytes that begin a key are
-//   found 16 at a time while keys begin with at most 8 distinct bytes.
+// - a copy of every key byte, one contiguous column per key position; the
+//   lookup compares the text's next bytes with the columns 16 entries at a
+//   time (SSE2; a plain loop elsewhere), column by column, dropping a block of
+//   16 as soon as none of its entries agrees;
+// - for each span of 256 entries, the set of bytes their keys begin with, so
+//   a span none of whose keys begins with the text's byte is passed over with
+//   one test; and the same set for the whole table, so the text bytes that
+//   begin a key are found 16 at a time while keys begin with at most 8
+//   distinct bytes.
 //
 // Entries cannot be changed once appended (the table hands out const
 // references only), so these always agree with the keys.
@@ -65,24 +62,13 @@ class tcvtlist {
   const tcvt& at(int position) const { return entries_.at(position); }
 
   // True when some key begins with b: a one-byte candidate b finds an entry.
-  bool beginskey(unsigned char b) const { return columnbytes_[0].has(b); }
+  bool beginskey(unsigned char b) const { return firsts_.has(b); }
 
   // Marks the positions below n (at most 256) of `text` whose byte begins a
   // key: bit k % 64 of marks[k / 64]. `text` must be readable 16 bytes past
   // n.
   using positions = std::array<std::uint64_t, 4>;
   void markkeybytes(const unsigned char* text, std::size_t n, positions& marks) const;
-
-  // The position of the first entry from `from` on, in table order, that
-  // matches st (1 to 20 bytes), or -1.
-  int firstmatch(std::string_view st, int from = 0) const {
-    const std::size_t last = st.size() - 1;
-    if (!columnbytes_[last].has(static_cast<unsigned char>(st[last]))) return -1;
-    return scan(st, from);
-  }
-
-  // The same, by a plain scan of every entry: the reference for tests.
-  int firstmatchplain(std::string_view st, int from = 0) const;
 
   // The greedy candidate at `text`, which holds `avail` bytes (1 to 20): its
   // length, the largest L for which some key begins with the first L bytes,
@@ -107,19 +93,14 @@ class tcvtlist {
 
  private:
   static constexpr int spanbits = 8;
-  using columnsets = std::array<byteset, maxkey>;
   // Bytes past the last entry in every column, so that a 16-byte load
   // starting at any entry stays inside the column.
   static constexpr int padding = 16;
 
-  int scan(std::string_view st, int from) const;
-
   tlist<tcvt> entries_{"table entries"};
   std::array<std::vector<unsigned char>, maxkey> columns_;
-  std::vector<columnsets> spanbytes_;
-  // The bytes any key holds at each position; columnbytes_[0] is the set of
-  // bytes keys begin with.
-  columnsets columnbytes_;
+  std::vector<byteset> spanfirsts_;
+  byteset firsts_;
   // How many distinct bytes keys begin with, and the first few of them, each
   // repeated over 16 lanes: while there are few enough, a block of text is
   // compared with each of them.
