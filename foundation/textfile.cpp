@@ -197,8 +197,6 @@ void textfile::close() {
   if (release && ::close(fdc_.fd) != 0) oserrorstop(errno, stopsite::closefile);
 }
 
-int textfile::descriptor() const { return channel_ == &fdc_ ? fdc_.fd : -1; }
-
 bool textfile::fill() {
   if (physicalend_) return false;
   const long n = channel_->read(buffer_.data(), buffer_.size());

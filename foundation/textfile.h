@@ -71,8 +71,6 @@ class textfile {
   // output stay open.
   void close();
 
-  // The descriptor of the open file, or -1 over a channel of the caller's.
-  int descriptor() const;
   // Which file reset() opened; type 0 over a channel of the caller's.
   const fileid& id() const { return id_; }
   // The name as messages show it: "standard input" or "standard output" for

@@ -241,7 +241,6 @@ TEST(TextfileTest, RealFileRoundTrip) {
   textfile outf;
   outf.assign(path);
   outf.rewrite();
-  EXPECT_GE(outf.descriptor(), 0);
   outf.writetext("ab");
   outf.writelineend();
   outf.endwrite();
@@ -249,6 +248,8 @@ TEST(TextfileTest, RealFileRoundTrip) {
   textfile inf;
   inf.assign(path);
   inf.reset();
+  // reset() examined the file it opened.
+  EXPECT_EQ(inf.id().type, static_cast<mode_t>(S_IFREG));
   unsigned char line[255];
   EXPECT_EQ(inf.readline(line), 2u);
   EXPECT_TRUE(inf.eof());
