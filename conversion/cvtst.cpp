@@ -35,15 +35,19 @@ std::size_t firsthigh(const unsigned char* p, std::size_t n) {
 // `unconverted` to the position in s of the first byte of 128 or above that
 // was copied rather than given by the table, unless it is set already. T
 // must be readable and s writable `slack` bytes past n.
-constexpr std::size_t slack = 16;
+constexpr std::size_t slack = 32;
 
 std::size_t convert(const tcvtlist& PC, const unsigned char* T, std::size_t n, unsigned char* s,
                     std::size_t& unconverted) {
   std::size_t sp = 0;
   // Copies input bytes, remembering where the first high one lands. Most
-  // runs are short: those are copied as one 16-byte block.
+  // runs are short: those are copied as one 32-byte block.
   const auto copy = [&](std::size_t from, std::size_t count) {
-    std::memcpy(s + sp, T + from, count <= slack ? slack : count);
+    if (count <= slack) {
+      std::memcpy(s + sp, T + from, slack);
+    } else {
+      std::memcpy(s + sp, T + from, count);
+    }
     if (unconverted == allconverted) {
       const std::size_t k = firsthigh(s + sp, count);
       if (k < count) unconverted = sp + k;
@@ -51,47 +55,35 @@ std::size_t convert(const tcvtlist& PC, const unsigned char* T, std::size_t n, u
     sp += count;
   };
   // A byte that begins no key finds no entry: the runs between the bytes
-  // that begin one are copied whole. The bytes that do are marked for a
-  // window of up to 256 bytes of the text at a time.
-  tcvtlist::positions marks;
-  std::size_t window = 0;
-  std::size_t windowend = 0;
-  const auto nextmark = [&](std::size_t from) {
-    while (from < n) {
-      if (from >= windowend) {
-        window = from;
-        windowend = std::min(n, window + 256);
-        PC.markkeybytes(T + window, windowend - window, marks);
-      }
-      const std::size_t at = from - window;
-      for (std::size_t w = at / 64; w < marks.size(); ++w) {
-        const std::uint64_t m =
-            w == at / 64 ? marks[w] & (~std::uint64_t{0} << (at % 64)) : marks[w];
-        if (m != 0) return window + w * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
-      }
-      from = windowend;
-    }
-    return n;
-  };
+  // that begin one are copied whole. The bytes that do are marked 256 bytes
+  // of the text at a time; a marked byte inside a candidate already taken is
+  // passed over.
   std::size_t i = 0;
-  while (i < n) {
-    const std::size_t run = nextmark(i);
-    copy(i, run - i);
-    i = run;
-    if (i == n) break;
-    // The longest candidate that still begins a key, and the first entry
-    // whose key begins with it.
-    int hit = 0;
-    const std::size_t len = PC.longest(T + i, std::min(maxkey, n - i), hit);
-    // The key begins with the candidate, so equal lengths mean equal keys.
-    const tcvt& tmpcvt = PC.at(hit);
-    if (tmpcvt.inp.len == len) {
-      s[sp++] = tmpcvt.out;
-    } else {
-      copy(i, len);
+  for (std::size_t window = 0; window < n; window += 256) {
+    tcvtlist::positions marks;
+    PC.markkeybytes(T + window, std::min<std::size_t>(256, n - window), marks);
+    for (std::size_t w = 0; w < marks.size(); ++w) {
+      for (std::uint64_t m = marks[w]; m != 0; m &= m - 1) {
+        const std::size_t at = window + 64 * w + static_cast<std::size_t>(__builtin_ctzll(m));
+        if (at < i) continue;
+        copy(i, at - i);
+        i = at;
+        // The longest candidate that still begins a key, and the first entry
+        // whose key begins with it.
+        int hit = 0;
+        const std::size_t len = PC.longest(T + i, std::min(maxkey, n - i), hit);
+        // The key begins with the candidate, so equal lengths mean equal keys.
+        const tcvt& tmpcvt = PC.at(hit);
+        if (tmpcvt.inp.len == len) {
+          s[sp++] = tmpcvt.out;
+        } else {
+          copy(i, len);
+        }
+        i += len;
+      }
     }
-    i += len;
   }
+  if (i < n) copy(i, n - i);
   return sp;
 }
 

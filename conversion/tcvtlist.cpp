@@ -1,7 +1,5 @@
 #include "conversion/tcvtlist.h"
 
-#include <algorithm>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -17,11 +15,13 @@ void tcvtlist::append(std::unique_ptr<tcvt> convt) {
     column[static_cast<std::size_t>(k)] = entry.inp.data[c];
   }
   const unsigned char first = entry.inp.data[0];
-  if (!beginskey(first)) {
+  range& r = firstrange_[first];
+  if (r.lo == r.hi) {
+    r.lo = k;
     if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
     ++distinctfirsts_;
   }
-  firsts_.add(first);
+  r.hi = k + 1;
   if (k % (1 << spanbits) == 0) spanfirsts_.emplace_back();
   spanfirsts_.back().add(first);
 }
@@ -51,69 +51,56 @@ void tcvtlist::markkeybytes(const unsigned char* text, std::size_t n, positions&
     if (beginskey(text[i])) marks[i / 64] |= std::uint64_t{1} << (i % 64);
 }
 
-std::size_t tcvtlist::longest(const unsigned char* text, std::size_t avail, int& hit) const {
-  std::size_t best = 0;
-  const int n = count();
-  for (int lo = 0; lo < n; lo += 1 << spanbits) {
-    const int spanend = std::min(n, lo + (1 << spanbits));
-    if (!spanfirsts_[static_cast<std::size_t>(lo >> spanbits)].has(text[0])) continue;
+namespace {
+
+// The entries p to p + 63 whose byte in `column` is b: bit k for entry p + k.
+std::uint64_t agreeing(const unsigned char* column, int p, unsigned char b) {
+  std::uint64_t word = 0;
 #if defined(__SSE2__)
-    // The blocks of 16 entries of this span that still have an entry whose
-    // key begins with the first c + 1 bytes, in table order, and which of
-    // their entries do; kept without a branch on each block.
-    struct block {
-      int base;
-      unsigned agree;
-    } live[(1 << spanbits) / 16];
-    std::size_t nlive = 0;
-    const __m128i first = _mm_set1_epi8(static_cast<char>(text[0]));
-    const auto firstagree = [&](int base) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns_[0].data() + base));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, first)));
-    };
-    int base = lo;
-    for (; base + 16 <= spanend; base += 16) {
-      const unsigned agree = firstagree(base);
-      live[nlive] = {base, agree};
-      nlive += agree != 0;
-    }
-    if (base < spanend) {
-      const unsigned agree = firstagree(base) & ((1u << (spanend - base)) - 1);
-      live[nlive] = {base, agree};
-      nlive += agree != 0;
-    }
-    // The span's longest prefix and its first entry; a later span moves the
-    // hit only with a longer prefix, as an earlier entry comes first.
-    for (std::size_t c = 0; nlive > 0; ++c) {
-      if (c + 1 > best) {
-        best = c + 1;
-        hit = live[0].base + __builtin_ctz(live[0].agree);
-      }
-      if (c + 1 == avail) break;
-      const __m128i wanted = _mm_set1_epi8(static_cast<char>(text[c + 1]));
-      const unsigned char* column = columns_[c + 1].data();
-      std::size_t kept = 0;
-      for (std::size_t b = 0; b < nlive; ++b) {
-        const __m128i bytes =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + live[b].base));
-        const unsigned agree =
-            live[b].agree & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        live[kept] = {live[b].base, agree};
-        kept += agree != 0;
-      }
-      nlive = kept;
-    }
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+  for (int j = 0; j < 4; ++j) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + p + 16 * j));
+    word |= static_cast<std::uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
+            << (16 * j);
+  }
 #else
-    for (int k = lo; k < spanend; ++k) {
-      std::size_t c = 0;
-      while (c < avail && columns_[c][static_cast<std::size_t>(k)] == text[c]) ++c;
+  for (int k = 0; k < 64; ++k) word |= std::uint64_t{column[p + k] == b} << k;
+#endif
+  return word;
+}
+
+}  // namespace
+
+std::size_t tcvtlist::longest(const unsigned char* text, std::size_t avail, int& hit) const {
+  const range r = firstrange_[text[0]];
+  if (r.lo == r.hi) return 0;
+  hit = r.lo;
+  std::size_t best = 1;
+  if (avail == 1) return best;
+  const int n = count();
+  // The range 64 entries at a time. The span of its first entry holds a key
+  // that begins with text[0]; a later span may hold none.
+  for (int p = r.lo; p < r.hi; p += 64) {
+    if (p != r.lo && !spanfirsts_[static_cast<std::size_t>(p >> spanbits)].has(text[0])) {
+      p = (((p >> spanbits) + 1) << spanbits) - 64;
+      continue;
+    }
+    // The entries whose key begins with the first c bytes; past the last
+    // entry are padding lanes.
+    std::uint64_t word =
+        agreeing(columns_[0].data(), p, text[0]) & agreeing(columns_[1].data(), p, text[1]);
+    if (n - p < 64) word &= (std::uint64_t{1} << (n - p)) - 1;
+    // A later block moves the hit only with a longer prefix, as an earlier
+    // entry comes first.
+    for (std::size_t c = 2; word != 0; ++c) {
       if (c > best) {
         best = c;
-        hit = k;
+        hit = p + __builtin_ctzll(word);
       }
+      if (c == avail) break;
+      word &= agreeing(columns_[c].data(), p, text[c]);
     }
-#endif
   }
   return best;
 }
@@ -122,6 +109,6 @@ void tcvtlist::destroy() {
   entries_.destroy();
   for (auto& column : columns_) std::vector<unsigned char>().swap(column);
   std::vector<byteset>().swap(spanfirsts_);
-  firsts_ = byteset();
+  firstrange_ = {};
   distinctfirsts_ = 0;
 }

@@ -3,15 +3,17 @@
 // visiting the rest first to last, so that it finds exactly the entry a plain
 // scan in table order finds:
 //
+// - for each byte, the first and the last entry whose key begins with it: no
+//   entry outside that range can match a text beginning with the byte, and
+//   the first entry of the range is the one-byte candidate's entry;
 // - a copy of every key byte, one contiguous column per key position; the
-//   lookup compares the text's next bytes with the columns 16 entries at a
-//   time (SSE2; a plain loop elsewhere), column by column, dropping a block of
-//   16 as soon as none of its entries agrees;
+//   lookup compares the text's next bytes with the columns 64 entries at a
+//   time (16 a compare with SSE2, a plain loop elsewhere), a column at a
+//   time, until none of the 64 agrees;
 // - for each span of 256 entries, the set of bytes their keys begin with, so
 //   a span none of whose keys begins with the text's byte is passed over with
-//   one test; and the same set for the whole table, so the text bytes that
-//   begin a key are found 16 at a time while keys begin with at most 8
-//   distinct bytes.
+//   one test; and the bytes that begin a key are found in a text 16 at a
+//   time while keys begin with at most 8 distinct bytes.
 //
 // Entries cannot be changed once appended (the table hands out const
 // references only), so these always agree with the keys.
@@ -62,7 +64,7 @@ class tcvtlist {
   const tcvt& at(int position) const { return entries_.at(position); }
 
   // True when some key begins with b: a one-byte candidate b finds an entry.
-  bool beginskey(unsigned char b) const { return firsts_.has(b); }
+  bool beginskey(unsigned char b) const { return firstrange_[b].lo != firstrange_[b].hi; }
 
   // Marks the positions below n (at most 256) of `text` whose byte begins a
   // key: bit k % 64 of marks[k / 64]. `text` must be readable 16 bytes past
@@ -93,14 +95,20 @@ class tcvtlist {
 
  private:
   static constexpr int spanbits = 8;
-  // Bytes past the last entry in every column, so that a 16-byte load
-  // starting at any entry stays inside the column.
-  static constexpr int padding = 16;
+  // Bytes past the last entry in every column, so that the 64 entries from
+  // any entry on can be read.
+  static constexpr int padding = 64;
 
   tlist<tcvt> entries_{"table entries"};
   std::array<std::vector<unsigned char>, maxkey> columns_;
   std::vector<byteset> spanfirsts_;
-  byteset firsts_;
+  // The entries from the first to the last whose key begins with a byte,
+  // [lo, hi); empty when no key does.
+  struct range {
+    int lo = 0;
+    int hi = 0;
+  };
+  std::array<range, 256> firstrange_{};
   // How many distinct bytes keys begin with, and the first few of them, each
   // repeated over 16 lanes: while there are few enough, a block of text is
   // compared with each of them.
