@@ -45,7 +45,8 @@ glyphs glyphsof(const tcvtlist& cvts) {
     } else if (code < 32) {
       g.shown[code] = "■";  // a control code shows as a small black box
     } else {
-      g.shown[code] = "\\" + std::to_string(code);
+      g.shown[code] = std::to_string(code);
+      g.shown[code].insert(0, 1, '\\');
       g.width[code] = g.shown[code].size();
     }
   }
