@@ -102,30 +102,39 @@ int main(int argc, char** argv) {
        tabletext(adversarialtable(16380))},
   };
 
-  std::printf("%-12s %12s %12s %8s\n", "case", "calclist ms", "dd ms", "ratio");
-  double largest = 0;
-  double half = 0;
+  // Every round runs each row's pair once, so that the rows, and the growth
+  // between the largest and the half, see the same drift of the machine.
+  const std::size_t count = std::size(rows);
+  std::vector<fs::path> dirs;
   for (const auto& r : rows) {
-    const fs::path dir = root / r.name;
-    fs::create_directories(dir);
-    spill(dir / "doc.txt", r.doc);
-    spill(dir / "cvt.lst", r.table);
-    const std::vector<std::string> ours = {calclist, "-q", "doc.txt", "doc.hp"};
-    const std::vector<std::string> dd = {"/bin/dd", "if=doc.txt", "of=copy", "bs=1M",
-                                         "status=none"};
-    timed(dir, ours);
-    timed(dir, dd);
-    std::vector<double> a, b;
-    for (int k = 0; k < runs; ++k) {
-      a.push_back(timed(dir, ours));
-      b.push_back(timed(dir, dd));
-    }
-    const double ma = median(a), mb = median(b);
-    std::printf("%-12s %12.2f %12.2f %8.2f\n", r.name, ma * 1e3, mb * 1e3, ma / mb);
-    if (std::string(r.name) == "largest") largest = ma;
-    if (std::string(r.name) == "half") half = ma;
+    dirs.push_back(root / r.name);
+    fs::create_directories(dirs.back());
+    spill(dirs.back() / "doc.txt", r.doc);
+    spill(dirs.back() / "cvt.lst", r.table);
   }
-  std::printf("growth, largest against half: %.2f\n", largest / half);
+  const std::vector<std::string> ours = {calclist, "-q", "doc.txt", "doc.hp"};
+  const std::vector<std::string> dd = {"/bin/dd", "if=doc.txt", "of=copy", "bs=1M", "status=none"};
+  std::vector<std::vector<double>> a(count), b(count);
+  for (int k = -1; k < runs; ++k) {
+    for (std::size_t n = 0; n < count; ++n) {
+      const double ta = timed(dirs[n], ours);
+      const double tb = timed(dirs[n], dd);
+      if (k < 0) continue;  // the first round warms the caches
+      a[n].push_back(ta);
+      b[n].push_back(tb);
+    }
+  }
+
+  std::printf("%-12s %12s %12s %8s\n", "case", "calclist ms", "dd ms", "ratio");
+  for (std::size_t n = 0; n < count; ++n) {
+    const double ma = median(a[n]), mb = median(b[n]);
+    std::printf("%-12s %12.2f %12.2f %8.2f\n", rows[n].name, ma * 1e3, mb * 1e3, ma / mb);
+  }
+  // Rows 1 and 2 are the largest and the half; the growth is the median of
+  // the rounds' own ratios.
+  std::vector<double> perround;
+  for (int k = 0; k < runs; ++k) perround.push_back(a[1][k] / a[2][k]);
+  std::printf("growth, largest against half: %.2f\n", median(perround));
   fs::remove_all(root);
   return 0;
 }
