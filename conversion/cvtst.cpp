@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::string_view sequenceat(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   const std::size_t need = lead >= 0xF0 && lead <= 0xF4   ? 4
@@ -18,9 +22,18 @@ std::string_view sequenceat(std::string_view text, std::size_t at) {
 
 namespace {
 
-// The position of the first byte of 128 or above among n bytes, or n; eight
-// bytes at a time.
+// The position of the first byte of 128 or above among n bytes, or n; 16
+// bytes at a time (8 without SSE2). p must be readable 16 bytes past n.
 std::size_t firsthigh(const unsigned char* p, std::size_t n) {
+#if defined(__SSE2__)
+  for (std::size_t k = 0; k < n; k += 16) {
+    unsigned high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))));
+    if (n - k < 16) high &= (1u << (n - k)) - 1;
+    if (high != 0) return k + static_cast<std::size_t>(__builtin_ctz(high));
+  }
+  return n;
+#else
   std::size_t k = 0;
   for (; k + 8 <= n; k += 8) {
     std::uint64_t word;
@@ -29,6 +42,7 @@ std::size_t firsthigh(const unsigned char* p, std::size_t n) {
   }
   while (k < n && p[k] < 0x80) ++k;
   return k;
+#endif
 }
 
 // Converts the n bytes of T into s and gives the length of the result; sets
@@ -49,7 +63,8 @@ std::size_t convert(const tcvtlist& PC, const unsigned char* T, std::size_t n, u
       std::memcpy(s + sp, T + from, count);
     }
     if (unconverted == allconverted) {
-      const std::size_t k = firsthigh(s + sp, count);
+      // Read from the text, not from the bytes just stored.
+      const std::size_t k = firsthigh(T + from, count);
       if (k < count) unconverted = sp + k;
     }
     sp += count;

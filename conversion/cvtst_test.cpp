@@ -56,9 +56,16 @@ TEST(CvtstTest, Converts) {
     EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
 }
 
+struct converted {
+  std::string text;
+  // Where the first byte of 128 or above that was copied lands, or
+  // allconverted.
+  std::size_t unconverted = allconverted;
+};
+
 // The converter as the rules state it, with a fresh plain scan for every
 // lookup: the reference the fast converter must agree with.
-std::string reference(const tcvtlist& PC, const std::string& T) {
+converted reference(const tcvtlist& PC, const std::string& T) {
   // The position of the entry find gives, or -1.
   const auto plainfind = [&](std::string_view st) {
     const tcvt* e = find(PC, st);
@@ -67,10 +74,17 @@ std::string reference(const tcvtlist& PC, const std::string& T) {
       if (&PC.at(p) == e) k = p;
     return k;
   };
-  std::string s;
+  converted r;
+  const auto copied = [&](std::string_view bytes) {
+    for (const char b : bytes) {
+      if (static_cast<unsigned char>(b) >= 128 && r.unconverted == allconverted)
+        r.unconverted = r.text.size();
+      r.text += b;
+    }
+  };
   for (std::size_t i = 0; i < T.size();) {
     if (plainfind(T.substr(i, 1)) < 0) {
-      s += T[i++];
+      copied(T.substr(i++, 1));
       continue;
     }
     std::size_t len = 1;
@@ -78,10 +92,14 @@ std::string reference(const tcvtlist& PC, const std::string& T) {
            plainfind(std::string_view(T).substr(i, len + 1)) >= 0)
       ++len;
     const tcvt& e = PC.at(plainfind(std::string_view(T).substr(i, len)));
-    s += e.inp.len == len ? std::string(1, static_cast<char>(e.out)) : T.substr(i, len);
+    if (e.inp.len == len) {
+      r.text += static_cast<char>(e.out);
+    } else {
+      copied(T.substr(i, len));
+    }
     i += len;
   }
-  return s;
+  return r;
 }
 
 TEST(CvtstTest, AgreesWithPlainReference) {
@@ -96,13 +114,15 @@ TEST(CvtstTest, AgreesWithPlainReference) {
       const std::string T = text(random() % maxline);
       tline line{};
       line.info.assign(T);
-      cvtst(PC, line);
-      ASSERT_EQ(hexbytes(line.info.view()), hexbytes(reference(PC, T))) << trial << " " << c;
+      const converted want = reference(PC, T);
+      ASSERT_EQ(cvtst(PC, line), want.unconverted) << trial << " " << c;
+      ASSERT_EQ(hexbytes(line.info.view()), hexbytes(want.text)) << trial << " " << c;
       // A text of any length, keys across the marking windows included.
       const std::string longer = text(random() % 900);
+      const converted wantlonger = reference(PC, longer);
       std::string out;
-      cvtline(PC, longer, out);
-      ASSERT_EQ(hexbytes(out), hexbytes(reference(PC, longer))) << trial << " " << c;
+      ASSERT_EQ(cvtline(PC, longer, out), wantlonger.unconverted) << trial << " " << c;
+      ASSERT_EQ(hexbytes(out), hexbytes(wantlonger.text)) << trial << " " << c;
     }
   }
 }
