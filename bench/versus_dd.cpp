@@ -117,8 +117,13 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> a(count), b(count);
   for (int k = -1; k < runs; ++k) {
     for (std::size_t n = 0; n < count; ++n) {
-      const double ta = timed(dirs[n], ours);
-      const double tb = timed(dirs[n], dd);
+      // Which of the pair goes first alternates, so neither always follows
+      // the previous row's heavier run.
+      const bool oursfirst = k % 2 == 0;
+      const double tfirst = timed(dirs[n], oursfirst ? ours : dd);
+      const double tsecond = timed(dirs[n], oursfirst ? dd : ours);
+      const double ta = oursfirst ? tfirst : tsecond;
+      const double tb = oursfirst ? tsecond : tfirst;
       if (k < 0) continue;  // the first round warms the caches
       a[n].push_back(ta);
       b[n].push_back(tb);
