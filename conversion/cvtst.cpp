@@ -4,20 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/utf8.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 std::string_view sequenceat(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t need = lead >= 0xF0 && lead <= 0xF4   ? 4
-                           : lead >= 0xE0 && lead <= 0xEF ? 3
-                           : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                          : 1;
-  if (at + need > text.size()) return text.substr(at, 1);
-  for (std::size_t k = 1; k < need; ++k)
-    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return text.substr(at, 1);
-  return text.substr(at, need);
+  return text.substr(at, std::max<std::size_t>(1, utf8sequence(text, at)));
 }
 
 namespace {

@@ -5,23 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "foundation/utf8.h"
 #include "foundation/warnings.h"
 
 namespace {
 
 bool beginsheader(const linestr& stbuff) { return stbuff.len > 0 && stbuff.data[0] == '['; }
-
-// True when the last bytes of `s` are a UTF-8 lead byte and fewer
-// continuation bytes than it announces: a cut went through a character.
-bool endsinsideutf8(std::string_view s) {
-  for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
-    const auto b = static_cast<unsigned char>(s[s.size() - back]);
-    if ((b & 0xC0) == 0x80) continue;
-    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    return need > back;
-  }
-  return false;
-}
 
 // Warns of a header whose name is not simply the text between its brackets.
 void checkheader(const tdocument& doc, long line, const linestr& header) {

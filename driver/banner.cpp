@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "foundation/runerror.h"
+#include "foundation/fdio.h"
 
 const std::string_view bannertext =
     "Calclist version 1.0\r\n"

@@ -17,6 +17,7 @@
 #include "driver/overwrite.h"
 #include "driver/preview.h"
 #include "driver/usage.h"
+#include "foundation/process.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
 #include "foundation/warnings.h"

@@ -1,36 +1,8 @@
 #include "driver/preview.h"
 
 #include "document/writer.h"
-
-namespace {
-
-// True when `s` is well-formed UTF-8 holding at least one character beyond
-// ASCII.
-bool isutf8symbol(std::string_view s) {
-  bool beyond = false;
-  for (std::size_t k = 0; k < s.size();) {
-    const auto b = static_cast<unsigned char>(s[k]);
-    const std::size_t need = b < 0x80                 ? 1
-                             : b >= 0xC2 && b <= 0xDF ? 2
-                             : b >= 0xE0 && b <= 0xEF ? 3
-                             : b >= 0xF0 && b <= 0xF4 ? 4
-                                                      : 0;
-    if (need == 0 || k + need > s.size()) return false;
-    for (std::size_t c = 1; c < need; ++c)
-      if ((static_cast<unsigned char>(s[k + c]) & 0xC0) != 0x80) return false;
-    beyond = beyond || need > 1;
-    k += need;
-  }
-  return beyond;
-}
-
-std::string repeat(std::string_view s, std::size_t n) {
-  std::string out;
-  for (std::size_t k = 0; k < n; ++k) out += s;
-  return out;
-}
-
-}  // namespace
+#include "foundation/shown.h"
+#include "foundation/utf8.h"
 
 glyphs glyphsof(const tcvtlist& cvts) {
   glyphs g;

@@ -1,12 +1,11 @@
 #include "foundation/runerror.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <new>
+
+#include "foundation/fdio.h"
+#include "foundation/shown.h"
 
 namespace {
 
@@ -16,9 +15,8 @@ std::string_view placename;
 const long* placeline = nullptr;
 
 void puthex4(char* out, unsigned value) {
-  static constexpr char digits[] = "0123456789ABCDEF";
   for (int k = 3; k >= 0; --k) {
-    out[k] = digits[value & 0xF];
+    out[k] = hexdigits[value & 0xF];
     value >>= 4;
   }
 }
@@ -43,11 +41,6 @@ struct linebuffer {
     while (k > 0) put(std::string_view(&digits[--k], 1));
   }
 };
-
-void outofmemorystop() { stop(outofmemory, stopsite::nomemory, {.text = "out of memory"}); }
-
-// Only async-signal-safe calls here.
-extern "C" void breakhandler(int) { _exit(breakstatus); }
 
 }  // namespace
 
@@ -96,25 +89,6 @@ reasontext reasonline(const stopreason& why) {
   return t;
 }
 
-bool retried(int fd, short events) {
-  if (errno == EINTR) return true;
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  pollfd p{fd, events, 0};
-  while (::poll(&p, 1, -1) < 0)
-    if (errno != EINTR) return false;
-  return true;
-}
-
-void writeall(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && retried(fd, POLLOUT)) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 void setstopstream(int fd) { stopstream = fd; }
 
 void setreadplace(std::string_view name, const long* line) {
@@ -137,15 +111,6 @@ void stop(int code, stopsite where, const stopreason& why) {
   const stoptext t = stopline(code, where);
   writeall(stopstream, t.bytes.data(), t.size);
   _exit(code);
-}
-
-void installstops() {
-  std::set_new_handler(outofmemorystop);
-  struct sigaction action {};
-  action.sa_handler = breakhandler;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  signal(SIGXFSZ, SIG_IGN);
 }
 
 void setstophook(stophook hook) { currenthook = hook; }

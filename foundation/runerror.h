@@ -53,24 +53,8 @@ void setreadplace(std::string_view name, const long* line);
 void clearreadplace(const long* line);
 stopreason atreadplace(std::string_view text);
 
-// Writes all of p to the descriptor fd, going on after short writes and
-// interruptions, and waiting while a non-blocking descriptor is full; gives up
-// silently when the descriptor refuses, as there is nowhere left to report
-// to. Never allocates.
-void writeall(int fd, const char* p, std::size_t n);
-
-// After a failed read or write on fd: true when it is worth trying again,
-// because it was interrupted, or because fd is non-blocking and had no room
-// or data (then it waits, with poll, for `events`).
-bool retried(int fd, short events);
-
 // Sends the stop line to `fd` instead of standard output.
 void setstopstream(int fd);
-
-// Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
-// process with status 255 and no stop line. A file grown past its size limit
-// fails its write (EFBIG, a stop with 101) instead of killing the process.
-void installstops();
 
 // Test seam: when set, stop() calls the hook instead of ending the process.
 // The hook must not return (tests and fuzz targets throw from it). Never set

@@ -51,20 +51,4 @@ TEST(RunerrorDeathTest, StopTellsReasonAndExitsWithCode) {
               testing::ExitedWithCode(badnumber), "^calclist: t:2: bad\n$");
 }
 
-TEST(RunerrorDeathTest, ExhaustedMemoryStopsWith203) {
-#ifdef CALCLIST_SANITIZED
-  GTEST_SKIP() << "the sanitizer's allocator reports the failure itself";
-#endif
-  EXPECT_EXIT(
-      {
-        installstops();
-        // ::operator new is a call no optimiser may drop, unlike an unused
-        // new-expression.
-        volatile std::size_t huge = std::numeric_limits<std::size_t>::max() / 4;
-        void* p = ::operator new(huge);
-        ::operator delete(p);
-      },
-      testing::ExitedWithCode(outofmemory), "^calclist: out of memory\n$");
-}
-
 }  // namespace

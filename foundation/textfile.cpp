@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "foundation/fdio.h"
 #include "foundation/runerror.h"
 
 namespace {
@@ -89,18 +90,6 @@ int oserror(int err, const std::string& name) {
       return readonlydisk;
     default:
       return generalfailure;
-  }
-}
-
-void guardstandardstreams() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free descriptor is this one: the ones below are open.
-    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) {
-      ::dup2(opened, fd);
-      ::close(opened);
-    }
   }
 }
 

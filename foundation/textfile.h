@@ -34,11 +34,6 @@ inline constexpr unsigned char ctrlz = 0x1A;
 // Longest number token that read-integer collects.
 inline constexpr std::size_t maxtoken = 32;
 
-// Makes sure descriptors 0, 1 and 2 are open, on /dev/null where they were
-// closed, so that no file calclist opens can take the place of a standard
-// stream (and receive a stop line, or be taken for the output). Call first.
-void guardstandardstreams();
-
 // The stop code for the operating-system error `err` met while using the file
 // called `name`: 2 no such file (3 when its directory is missing), 3 bad path,
 // 4 too many open files, 5 access denied, 101 disk full (also a file grown

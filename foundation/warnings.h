@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/shown.h"
+
 class twarnings {
  public:
   // Notes one place of `kind`. text() gives the warning's text and is called
@@ -53,12 +55,5 @@ class twarnings {
 
 // The warnings of this run.
 twarnings& warnings();
-
-// `bytes` in hex, two digits a byte separated by blanks: "E2 89 88".
-std::string hexbytes(std::string_view bytes);
-
-// `bytes` as a warning shows them: in double quotes, control bytes and DEL
-// as \xNN, cut after `max` bytes with "...".
-std::string shown(std::string_view bytes, std::size_t max = 60);
 
 #endif  // FOUNDATION_WARNINGS_H_

@@ -1,0 +1,40 @@
+#include "foundation/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "foundation/runerror.h"
+
+namespace {
+
+void outofmemorystop() { stop(outofmemory, stopsite::nomemory, {.text = "out of memory"}); }
+
+// Only async-signal-safe calls here.
+extern "C" void breakhandler(int) { _exit(breakstatus); }
+
+}  // namespace
+
+void guardstandardstreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one: the ones below are open.
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+void installstops() {
+  std::set_new_handler(outofmemorystop);
+  struct sigaction action {};
+  action.sa_handler = breakhandler;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  signal(SIGXFSZ, SIG_IGN);
+}

@@ -1,0 +1,17 @@
+// What the process sets up before a run touches any file: standard streams
+// that cannot be taken by a file calclist opens, and the stops for exhausted
+// memory and a keyboard break.
+#ifndef FOUNDATION_PROCESS_H_
+#define FOUNDATION_PROCESS_H_
+
+// Makes sure descriptors 0, 1 and 2 are open, on /dev/null where they were
+// closed, so that no file calclist opens can take the place of a standard
+// stream (and receive a stop line, or be taken for the output). Call first.
+void guardstandardstreams();
+
+// Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
+// process with status 255 and no stop line. A file grown past its size limit
+// fails its write (EFBIG, a stop with 101) instead of killing the process.
+void installstops();
+
+#endif  // FOUNDATION_PROCESS_H_
