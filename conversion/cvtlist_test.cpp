@@ -110,14 +110,12 @@ TEST(CvtlistTest, LongestAgreesWithLengtheningFind) {
     const tcvtlist P = maketable(entries);
     for (int c = 0; c < 100; ++c) {
       std::string st = text(1 + random() % maxkey);
-      if (rareb || !P.beginskey(static_cast<unsigned char>(st[0]))) st[0] = 'b';
+      if (rareb || !P.scan().beginskey(static_cast<unsigned char>(st[0]))) st[0] = 'b';
       std::size_t len = 1;
       while (len < st.size() && find(P, st.substr(0, len + 1)) != nullptr) ++len;
-      int hit = -1;
-      const std::size_t got =
-          P.longest(reinterpret_cast<const unsigned char*>(st.data()), st.size(), hit);
-      EXPECT_EQ(got, len) << trial << " " << c;
-      EXPECT_EQ(&P.at(hit), find(P, st.substr(0, len))) << trial << " " << c;
+      const keyscan::candidate got = P.scan().longest(st);
+      EXPECT_EQ(got.length, len) << trial << " " << c;
+      EXPECT_EQ(&P.at(got.first), find(P, st.substr(0, len))) << trial << " " << c;
     }
   }
 }
@@ -141,11 +139,9 @@ TEST(CvtlistTest, LongestSkipsOnlyWhatCannotMatch) {
   };
   for (const row& r : rows) {
     const tcvtlist P = maketable(r.table);
-    int hit = -1;
-    EXPECT_EQ(P.longest(reinterpret_cast<const unsigned char*>(r.text.data()), r.text.size(), hit),
-              r.len)
-        << r.label;
-    EXPECT_EQ(hit, r.hit) << r.label;
+    const keyscan::candidate got = P.scan().longest(r.text);
+    EXPECT_EQ(got.length, r.len) << r.label;
+    EXPECT_EQ(got.first, r.hit) << r.label;
   }
 }
 

@@ -15,7 +15,7 @@
 #include "foundation/records.h"
 
 // What cvtst gives when no byte of 128 or above was left unconverted.
-inline constexpr std::size_t allconverted = static_cast<std::size_t>(-1);
+inline constexpr std::size_t allconverted = std::string_view::npos;
 
 // The UTF-8 sequence that starts at `at` in `text`, or its one byte when none
 // does.

@@ -1,0 +1,221 @@
+#include "conversion/keyscan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+bool has(const std::array<std::uint64_t, 4>& set, unsigned char b) {
+  return (set[b >> 6] >> (b & 63)) & 1;
+}
+
+// The entries p to p + 63 whose byte in `column` is b: bit k for entry p + k.
+std::uint64_t agreeing(const unsigned char* column, int p, unsigned char b) {
+  std::uint64_t word = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+  for (int j = 0; j < 4; ++j) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + p + 16 * j));
+    word |= static_cast<std::uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
+            << (16 * j);
+  }
+#else
+  for (int k = 0; k < 64; ++k) word |= std::uint64_t{column[p + k] == b} << k;
+#endif
+  return word;
+}
+
+// The position of the first byte of 128 or above among n bytes, or n; 16
+// bytes at a time (8 without SSE2). p is readable 16 bytes past n.
+std::size_t firsthigh(const unsigned char* p, std::size_t n) {
+#if defined(__SSE2__)
+  for (std::size_t k = 0; k < n; k += 16) {
+    unsigned high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))));
+    if (n - k < 16) high &= (1u << (n - k)) - 1;
+    if (high != 0) return k + static_cast<std::size_t>(__builtin_ctz(high));
+  }
+  return n;
+#else
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + k, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (k < n && p[k] < 0x80) ++k;
+  return k;
+#endif
+}
+
+}  // namespace
+
+void keyscan::add(const tcvt& entry) {
+  const int k = count_++;
+  for (std::size_t c = 0; c < maxkey; ++c) {
+    std::vector<unsigned char>& column = columns_[c];
+    if (column.size() < static_cast<std::size_t>(k + 1 + block))
+      column.resize(2 * column.size() + 1 + block, 0);
+    column[static_cast<std::size_t>(k)] = entry.inp.data[c];
+  }
+  lengths_.push_back(entry.inp.len);
+  codes_.push_back(entry.out);
+  const unsigned char first = entry.inp.data[0];
+  range& r = firstrange_[first];
+  if (r.lo == r.hi) {
+    r.lo = k;
+    if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
+    ++distinctfirsts_;
+  }
+  r.hi = k + 1;
+  if (k % (1 << spanbits) == 0) spanfirsts_.emplace_back();
+  spanfirsts_.back()[first >> 6] |= std::uint64_t{1} << (first & 63);
+}
+
+void keyscan::clear() { *this = keyscan(); }
+
+// Marks the positions below n (at most 256) of `text` whose byte begins a
+// key: bit k % 64 of marks[k / 64]. `text` is readable 16 bytes past n.
+void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
+                           std::array<std::uint64_t, 4>& marks) const {
+  marks = {};
+#if defined(__SSE2__)
+  if (distinctfirsts_ <= fewfirsts) {
+    const std::size_t distinct = distinctfirsts_;
+    for (std::size_t i = 0; i < n; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      __m128i hits = _mm_setzero_si128();
+      for (std::size_t f = 0; f < distinct; ++f)
+        hits = _mm_or_si128(
+            hits,
+            _mm_cmpeq_epi8(
+                bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstlanes_[f].data()))));
+      marks[i / 64] |= static_cast<std::uint64_t>(_mm_movemask_epi8(hits)) << (i % 64);
+    }
+    // Bytes past n were compared too.
+    if (n % 64 != 0) marks[n / 64] &= (std::uint64_t{1} << (n % 64)) - 1;
+    for (std::size_t w = (n + 63) / 64; w < marks.size(); ++w) marks[w] = 0;
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < n; ++i)
+    if (beginskey(text[i])) marks[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+// One scan in table order gives what lengthening the candidate one byte at
+// a time, with a lookup for each length, gives. Reads text[0, avail).
+std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int& first) const {
+  const range r = firstrange_[text[0]];
+  if (r.lo == r.hi) return 0;
+  first = r.lo;
+  std::size_t best = 1;
+  if (avail == 1) return best;
+  // The range 64 entries at a time. The span of its first entry holds a key
+  // that begins with text[0]; a later span may hold none.
+  for (int p = r.lo; p < r.hi; p += block) {
+    if (p != r.lo && !has(spanfirsts_[static_cast<std::size_t>(p >> spanbits)], text[0])) {
+      p = (((p >> spanbits) + 1) << spanbits) - block;
+      continue;
+    }
+    // The entries whose key begins with the first c bytes; past the last
+    // entry are the columns' margins.
+    std::uint64_t word =
+        agreeing(columns_[0].data(), p, text[0]) & agreeing(columns_[1].data(), p, text[1]);
+    if (count_ - p < block) word &= (std::uint64_t{1} << (count_ - p)) - 1;
+    // A later block moves the hit only with a longer prefix, as an earlier
+    // entry comes first.
+    for (std::size_t c = 2; word != 0; ++c) {
+      if (c > best) {
+        best = c;
+        first = p + __builtin_ctzll(word);
+      }
+      if (c == avail) break;
+      word &= agreeing(columns_[c].data(), p, text[c]);
+    }
+  }
+  return best;
+}
+
+keyscan::candidate keyscan::longest(std::string_view text) const {
+  candidate c{0, 0};
+  if (text.empty()) return c;
+  c.length = longestat(reinterpret_cast<const unsigned char*>(text.data()),
+                       std::min(maxkey, text.size()), c.first);
+  return c;
+}
+
+// Converts the n bytes of T into s and gives the length of the result. T is
+// readable and s writable `slack` bytes past n.
+std::size_t keyscan::run(const unsigned char* T, std::size_t n, unsigned char* s,
+                         std::size_t& unconverted) const {
+  std::size_t sp = 0;
+  // Copies input bytes, remembering where the first high one lands. Most
+  // runs are short: those are copied as one 32-byte block.
+  const auto copy = [&](std::size_t from, std::size_t count) {
+    if (count <= slack) {
+      std::memcpy(s + sp, T + from, slack);
+    } else {
+      std::memcpy(s + sp, T + from, count);
+    }
+    if (unconverted == std::string_view::npos) {
+      // Read from the text, not from the bytes just stored.
+      const std::size_t k = firsthigh(T + from, count);
+      if (k < count) unconverted = sp + k;
+    }
+    sp += count;
+  };
+  // A byte that begins no key finds no entry: the runs between the bytes
+  // that begin one are copied whole. The bytes that do are marked 256 bytes
+  // of the text at a time; a marked byte inside a candidate already taken is
+  // passed over.
+  std::size_t i = 0;
+  for (std::size_t window = 0; window < n; window += 256) {
+    std::array<std::uint64_t, 4> marks;
+    markkeybytes(T + window, std::min<std::size_t>(256, n - window), marks);
+    for (std::size_t w = 0; w < marks.size(); ++w) {
+      for (std::uint64_t m = marks[w]; m != 0; m &= m - 1) {
+        const std::size_t at = window + 64 * w + static_cast<std::size_t>(__builtin_ctzll(m));
+        if (at < i) continue;
+        copy(i, at - i);
+        i = at;
+        int hit = 0;
+        const std::size_t len = longestat(T + i, std::min(maxkey, n - i), hit);
+        // The key begins with the candidate, so equal lengths mean equal keys.
+        const auto h = static_cast<std::size_t>(hit);
+        if (lengths_[h] == len) {
+          s[sp++] = codes_[h];
+        } else {
+          copy(i, len);
+        }
+        i += len;
+      }
+    }
+  }
+  if (i < n) copy(i, n - i);
+  return sp;
+}
+
+keyscan::converted keyscan::convert(std::string_view text, unsigned char* out) const {
+  const std::size_t n = text.size();
+  // The text, then room for the result, each with its margin; on the stack
+  // for a line that fits a record.
+  unsigned char small[2 * (maxline + slack)];
+  std::vector<unsigned char> large;
+  unsigned char* T = small;
+  if (n > maxline) {
+    large.resize(2 * (n + slack));
+    T = large.data();
+  }
+  unsigned char* s = T + n + slack;
+  if (n > 0) std::memcpy(T, text.data(), n);
+  std::memset(T + n, 0, slack);
+  std::size_t unconverted = std::string_view::npos;
+  const std::size_t size = run(T, n, s, unconverted);
+  if (size > 0) std::memcpy(out, s, size);
+  return {size, unconverted};
+}
