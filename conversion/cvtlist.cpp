@@ -16,9 +16,9 @@ tcvtlist readcvtlist(textfile& inf) {
     inf.readline(convt->inp);
     if (std::memchr(convt->inp.data, lf, convt->inp.len) != nullptr) {
       warnings().note("table lf", inf.shownname(), inf.line(), [] {
-        return std::string(
-            "key line holds LF bytes: a table saved with LF line ends loads as one key; "
-            "convert it with unix2dos, or sed 's/$/\\r/'");
+        return "key line holds LF bytes: a table saved with LF line ends loads as one key; "
+               "convert it " +
+               std::string(lfadvice);
       });
     }
     convt->out = static_cast<std::uint8_t>(inf.readinteger());

@@ -1,5 +1,6 @@
 #include "document/reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,26 +28,33 @@ void checkheader(const tdocument& doc, long line, const linestr& header) {
   });
 }
 
-// Reads one line into the buffer, and whole into `whole` when it is given,
-// noting whether it holds an LF and, unless it is an ignored line before the
-// first header, whether it was cut (read whole, only a header is).
-void readinto(textfile& inf, const tdocument& doc, linestr& stbuff, std::string* whole, bool& sawlf,
-              bool preamble) {
-  if (whole != nullptr) {
-    inf.readline(*whole);
-    stbuff.assign(*whole);
-  } else {
-    inf.readline(stbuff);
-  }
-  const std::string_view line = whole != nullptr ? std::string_view(*whole) : stbuff.view();
-  sawlf = sawlf || line.find(static_cast<char>(lf)) != std::string_view::npos;
-  const bool cut =
-      whole != nullptr ? beginsheader(stbuff) && whole->size() > maxline : inf.cut() > 0;
-  if (!cut || (preamble && !beginsheader(stbuff))) return;
-  warnings().note("cut line", doc.source, inf.line(), [&] {
+// Warns of a line longer than the 255 bytes kept of it.
+void notecut(const tdocument& doc, long line, std::string_view kept) {
+  warnings().note("cut line", doc.source, line, [&] {
     return std::string("line longer than 255 bytes: cut to 255") +
-           (endsinsideutf8(stbuff.view()) ? ", through a UTF-8 character" : "");
+           (endsinsideutf8(kept) ? ", through a UTF-8 character" : "");
   });
+}
+
+// The line just read, and the part of it the buffer holds.
+struct sourceline {
+  std::string bytes;  // the first needs() bytes
+  std::size_t length = 0;
+  long number = 0;
+};
+
+// Reads one line into `line` and the buffer, keeping `needs` bytes of it,
+// and notes whether it holds an LF and whether it is cut: a header to 255
+// bytes, a body line to the `bodykept` bytes its shaper keeps.
+void readinto(textfile& inf, const tdocument& doc, std::size_t needs, std::size_t bodykept,
+              sourceline& line, linestr& stbuff, bool& sawlf) {
+  inf.readline(line.bytes, needs);
+  line.length = line.bytes.size() + inf.cut();
+  line.number = inf.line();
+  stbuff.assign(line.bytes);
+  sawlf = sawlf || line.bytes.find(static_cast<char>(lf)) != std::string::npos;
+  const std::size_t kept = beginsheader(stbuff) ? maxline : bodykept;
+  if (line.length > kept) notecut(doc, line.number, stbuff.view());
 }
 
 }  // namespace
@@ -57,12 +65,13 @@ void extractname(linestr& stbuff) {
   stbuff.len = stbuff.len >= 2 ? static_cast<std::uint8_t>(stbuff.len - 2) : 0;
 }
 
-tdocument readsections(textfile& inf, const shaper& shape) {
+tdocument readsections(textfile& inf, lineshaper& shape) {
   tdocument doc;
-  std::string whole;
-  std::string* const wholeline = shape ? &whole : nullptr;
   doc.source = inf.shownname();
   inf.skipbom();
+  const std::size_t needs = std::max(shape.needs(), maxline);
+  constexpr std::size_t nolimit = std::string::npos;
+  sourceline line;
   linestr stbuff{};
   // True while the buffer holds a line just read, not a name left by an
   // extraction; only such a line is a header of the source.
@@ -75,9 +84,10 @@ tdocument readsections(textfile& inf, const shaper& shape) {
   // again; so the first loop reads only the preamble.
   while (!inf.eof()) {
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, doc, stbuff, wholeline, sawlf, true);
+      // An ignored line is never told as cut.
+      readinto(inf, doc, needs, nolimit, line, stbuff, sawlf);
       fresh = true;
-      headerline = inf.line();
+      headerline = line.number;
     }
     if (fresh && beginsheader(stbuff)) {
       checkheader(doc, headerline, stbuff);
@@ -87,24 +97,20 @@ tdocument readsections(textfile& inf, const shaper& shape) {
     fresh = false;
     auto indexp = std::make_unique<tindex>();
     indexp->info = stbuff;
-    const auto store = [&](std::string_view piece) {
+    const storeline store = [&](std::string_view piece) {
       auto bodyp = std::make_unique<tline>();
       bodyp->info.assign(piece);
       doc.bodylist.append(std::move(bodyp));
-      doc.bodyline.push_back(inf.line());
+      doc.bodyline.push_back(line.number);
       ++indexp->lines;
     };
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, doc, stbuff, wholeline, sawlf, false);
+      readinto(inf, doc, needs, shape.needs(), line, stbuff, sawlf);
       fresh = true;
       if (beginsheader(stbuff)) {
-        headerline = inf.line();
+        headerline = line.number;
       } else if (stbuff.len != 0) {
-        if (shape) {
-          shape(whole, inf.line(), store);
-        } else {
-          store(stbuff.view());
-        }
+        shape.shape(line.bytes, line.number, store);
       }
     }
     doc.indexlist.append(std::move(indexp));

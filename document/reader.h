@@ -6,6 +6,7 @@
 #ifndef DOCUMENT_READER_H_
 #define DOCUMENT_READER_H_
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -18,17 +19,26 @@
 // than 2 bytes gives an empty name.
 void extractname(linestr& stbuff);
 
-// What turns one whole body line into the body lines stored for it:
-// shape(line, its number, store) calls store(piece) for each, in order; a
-// piece holds at most 255 bytes.
+// Stores one body line of the section being read; at most 255 bytes of
+// `piece` are kept.
 using storeline = std::function<void(std::string_view piece)>;
-using shaper = std::function<void(std::string_view line, long number, const storeline& store)>;
+
+// What turns each body line that is not empty into the body lines stored
+// for it.
+class lineshaper {
+ public:
+  virtual ~lineshaper() = default;
+  // The most bytes of a line that shape() uses; the reader keeps no more.
+  virtual std::size_t needs() const = 0;
+  // Calls store(piece) for each body line that `line` becomes, in order.
+  // `line` holds the first needs() bytes of the source line `number`.
+  virtual void shape(std::string_view line, long number, const storeline& store) = 0;
+};
 
 // Reads all of `inf`, already open, into a document, after a UTF-8 byte-order
-// mark at its start. Without a shaper, lines are cut to 255 bytes and a body
-// line is stored as it is; with one, body lines are read whole and `shape`
-// stores what they become. Stops as the text file and the lists do (read
-// failures, 214, 203).
-tdocument readsections(textfile& inf, const shaper& shape = {});
+// mark at its start, handing each body line to `shape`. Header lines are cut
+// to 255 bytes. Stops as the text file and the lists do (read failures, 214,
+// 203).
+tdocument readsections(textfile& inf, lineshaper& shape);
 
 #endif  // DOCUMENT_READER_H_

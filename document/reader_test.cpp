@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testing/memchannel.h"
+#include "testing/shapers.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ std::string readdoc(const std::string& bytes) {
   memchannel source(bytes);
   textfile inf;
   inf.reset(source);
-  const std::string result = dump(readsections(inf));
+  storeasis asis;
+  const std::string result = dump(readsections(inf, asis));
   EXPECT_TRUE(inf.eof());
   inf.close();
   return result;
@@ -67,18 +69,19 @@ TEST(ReaderTest, Sections) {
   for (const row& r : rows) EXPECT_EQ(readdoc(r.source), r.sections) << r.label;
 }
 
-// With a shaper, body lines are read whole and become what it stores; the
-// sections count the stored pieces.
+// A shaper that takes lines whole gets them whole, and the sections count
+// the pieces it stores.
 TEST(ReaderTest, ShaperStoresPieces) {
   const std::string x300(300, 'x');
   memchannel source("[A]\r\n" + x300 + "\r\nshort\r\n[B]\r\nab cd\r\n");
   textfile inf;
   inf.reset(source);
   std::vector<std::string> seen;
-  const tdocument doc = readsections(inf, [&](std::string_view line, long, const storeline& store) {
+  eachline shape([&](std::string_view line, long, const storeline& store) {
     seen.emplace_back(line);
     for (std::size_t at = 0; at < line.size(); at += 200) store(line.substr(at, 200));
   });
+  const tdocument doc = readsections(inf, shape);
   EXPECT_EQ(seen, (std::vector<std::string>{x300, "short", "ab cd"}));
   EXPECT_EQ(dump(doc),
             "A(3)|B(1) / " + std::string(200, 'x') + "|" + std::string(100, 'x') + "|short|ab cd");

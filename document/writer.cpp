@@ -1,104 +1,113 @@
 #include "document/writer.h"
 
-#include <algorithm>
-#include <string>
-
 #include "foundation/warnings.h"
 
 namespace {
 
-// Writes a text of a list string. The calculator has no escape for a double
-// quote inside a string, so each one is written as two apostrophes, which
-// show much like it; `line` is where the text comes from, for the warning.
-void writemended(textfile& outf, const tdocument& doc, long line, std::string_view text) {
-  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-    outf.writetext(text.substr(0, quote));
-    outf.writetext(mendedquote);
-    text.remove_prefix(quote + 1);
-    warnings().note("double quote", doc.source, line, [] {
-      return std::string(
-          "a double quote would end the calculator's string: written as two "
-          "apostrophes ('')");
-    });
-  }
-  outf.writetext(text);
-}
+// Lays out the strings, in list order, noting as each is added what the
+// user should know about it.
+class layout {
+ public:
+  layout(const tdocument& doc, std::size_t width) : doc_(doc), width_(width) {}
 
-// One body string, or the empty filler string, and its line end, as one
-// write statement.
-void writestring(textfile& outf, const tdocument& doc, long line, std::string_view text) {
-  outf.writebyte('"');
-  writemended(outf, doc, line, text);
-  outf.writebyte('"');
-  outf.writelineend();
-  outf.endwrite();
-}
-
-// A string that starts with a page number: an index entry (" 2 Intro") or a
-// section header (" 2 [Intro]"). With a `width`, warns when the calculator
-// shows it wider.
-void writepagestring(textfile& outf, const tdocument& doc, int i, int page, std::string_view before,
-                     std::string_view after, std::size_t width) {
-  const std::string_view name = doc.indexlist.at(i).info.view();
-  if (width > 0) {
-    const std::size_t digits = std::max<std::size_t>(2, std::to_string(page).size());
-    // `after` ends with the closing quote, which is not shown.
-    const std::size_t wide = digits + before.size() + shownwidth(name) + after.size() - 1;
-    if (wide > width) {
-      warnings().note("wide header", doc.source, doc.lineofsection(i), [&] {
-        return "the header string of section " + shown(name) + " is " + std::to_string(wide) +
-               " characters wide, more than the wrap width " + std::to_string(width) +
-               ": section names are not wrapped";
+  void add(std::string_view text, long line) {
+    if (text.find(quote) != std::string_view::npos) {
+      warnings().note("double quote", doc_.source, line, [] {
+        return std::string(
+            "a double quote would end the calculator's string: written as two "
+            "apostrophes ('')");
       });
     }
+    list_.strings.push_back({text, line});
   }
-  outf.writebyte('"');
-  outf.writeinteger(page, 2);
-  outf.writetext(before);
-  writemended(outf, doc, doc.lineofsection(i), name);
-  outf.writetext(after);
+  void addfiller() { list_.strings.push_back({{}, 0}); }
+
+  // An index string (" 2 Intro") for section i.
+  void addindex(int i, int page) {
+    const std::string_view name = doc_.indexlist.at(i).info.view();
+    add(list_.made.emplace_back(pagelabel(page) + " " + std::string(name)),
+        doc_.lineofsection(i));
+  }
+
+  // A section header string (" 2 [Intro]") for section i. With a width,
+  // warns when the calculator shows it wider.
+  void addheader(int i, int page) {
+    const std::string_view name = doc_.indexlist.at(i).info.view();
+    const std::string& text =
+        list_.made.emplace_back(pagelabel(page) + " [" + std::string(name) + "]");
+    if (width_ > 0 && shownwidth(text) > width_) {
+      warnings().note("wide header", doc_.source, doc_.lineofsection(i), [&] {
+        return "the header string of section " + shown(name) + " is " +
+               std::to_string(shownwidth(text)) + " characters wide, more than the wrap width " +
+               std::to_string(width_) + ": section names are not wrapped";
+      });
+    }
+    add(text, doc_.lineofsection(i));
+  }
+
+  stringlist take() { return std::move(list_); }
+
+ private:
+  const tdocument& doc_;
+  const std::size_t width_;
+  stringlist list_;
+};
+
+// One string of the transfer form and its line end.
+void writestring(textfile& outf, std::string_view text) {
+  outf.writebyte(quote);
+  for (std::size_t q; (q = text.find(quote)) != std::string_view::npos;) {
+    outf.writetext(text.substr(0, q));
+    outf.writetext(mendedquote);
+    text.remove_prefix(q + 1);
+  }
+  outf.writetext(text);
+  outf.writebyte(quote);
   outf.writelineend();
-  outf.endwrite();
 }
 
 }  // namespace
 
-void writelist(textfile& outf, const tdocument& doc, std::size_t width) {
+stringlist buildlist(const tdocument& doc, std::size_t width) {
   const tindexlist& indexlist = doc.indexlist;
-  const tlinelist& bodylist = doc.bodylist;
   const int numidx = indexlist.count();
   const int firstpage = pages(numidx) + 1;
-
-  outf.writetext(transferheader);
-  outf.writebyte(lf);
-  outf.writetext("{ ");
-  outf.endwrite();
+  layout list(doc, width);
 
   int stindex = firstpage;
   for (int i = 0; i < numidx; ++i) {
-    writepagestring(outf, doc, i, stindex, " ", "\"", 0);
+    list.addindex(i, stindex);
     stindex += pages(indexlist.at(i).lines + 1);
   }
-  for (int i = numidx; i < pages(numidx) * pagesize; ++i) writestring(outf, doc, 0, {});
+  for (int i = numidx; i < pages(numidx) * pagesize; ++i) list.addfiller();
 
   int lin = 0;
   stindex = firstpage;
   for (int i = 0; i < numidx; ++i) {
     const tindex& indexp = indexlist.at(i);
-    writepagestring(outf, doc, i, stindex, " [", "]\"", width);
+    list.addheader(i, stindex);
     stindex += pages(indexp.lines + 1);
 
     int c = lin;
-    for (; c < lin + indexp.lines; ++c)
-      writestring(outf, doc, doc.lineofbody(c), bodylist.at(c).info.view());
+    for (; c < lin + indexp.lines; ++c) list.add(doc.bodylist.at(c).info.view(), doc.lineofbody(c));
     lin = c;
 
     if (i != numidx - 1)
-      for (c = indexp.lines + 1; c < pages(indexp.lines + 1) * pagesize; ++c)
-        writestring(outf, doc, 0, {});
+      for (c = indexp.lines + 1; c < pages(indexp.lines + 1) * pagesize; ++c) list.addfiller();
   }
+  return list.take();
+}
 
-  outf.writebyte('}');
+void writetransfer(textfile& outf, const stringlist& list) {
+  outf.writetext(transferheader);
+  outf.writebyte(lf);
+  outf.writetext(listopen);
+  outf.endwrite();
+  for (const liststring& s : list.strings) {
+    writestring(outf, s.text);
+    outf.endwrite();
+  }
+  outf.writetext(listclose);
   outf.writelineend();
   outf.endwrite();
 }

@@ -1,42 +1,42 @@
-// The calculator list writer. The output is one HP 48 object in ASCII
-// transfer form: the transfer header and an LF, then a list of strings laid
-// out in pages of ten. First come the index pages, one string per section
-// holding the page where it starts, filled up with empty strings; then each
-// section from the top of a page: a header string with the same page number,
-// its body lines, and (except for the last section) empty strings up to the
-// end of its last page. Texts are written as they are, except that each
-// double quote, which would end the calculator's string, is written as two
-// apostrophes.
+// The calculator list writer. buildlist lays a document out as the list of
+// strings (document/listformat.h); a form writes that list to a file. The
+// transfer form is the only one so far.
 #ifndef DOCUMENT_WRITER_H_
 #define DOCUMENT_WRITER_H_
 
 #include <cstddef>
+#include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/document.h"
+#include "document/listformat.h"
 #include "foundation/textfile.h"
 
-inline constexpr int pagesize = 10;
-// Translation mode 3, degrees, period as fraction mark.
-inline constexpr std::string_view transferheader = "%%HP: T(3)A(D)F(.);";
-// What a double quote of a text is written as.
-inline constexpr std::string_view mendedquote = "''";
+// One string of the list: its text before any mend, and the source line it
+// comes from (0 for a filler), for messages.
+struct liststring {
+  std::string_view text;
+  long line;
+};
 
-// The characters the calculator shows for `text` as it is written: one a
-// byte, a double quote as many as it is written with.
-constexpr std::size_t shownwidth(std::string_view text) {
-  std::size_t w = 0;
-  for (char c : text) w += c == '"' ? mendedquote.size() : 1;
-  return w;
-}
+// The strings of a list in order. Body texts are the document's own, so the
+// list is used while the document lives; index and header texts are made
+// here and kept in `made`.
+struct stringlist {
+  std::vector<liststring> strings;
+  std::deque<std::string> made;
+};
 
-// Pages taken by `count` strings: the index takes pages(numidx), a section
-// pages(lines + 1) (its header string and its body lines).
-constexpr int pages(int count) { return (count + pagesize - 1) / pagesize; }
+// The list of `doc`. Warns of each text holding a double quote, which the
+// transfer form mends, and, with a `width`, of header strings that the
+// calculator shows wider than that.
+stringlist buildlist(const tdocument& doc, std::size_t width = 0);
 
-// Writes the list of `doc` to `outf`, already created. Stops as the text file
-// does (101 for a full disk). With a `width`, warns of index and header
-// strings that the calculator shows wider than that.
-void writelist(textfile& outf, const tdocument& doc, std::size_t width = 0);
+// Writes `list` to `outf`, already created, in the transfer form: one write
+// statement for the header and the opener, one for each string, one for the
+// closer. Stops as the text file does (101 for a full disk).
+void writetransfer(textfile& outf, const stringlist& list);
 
 #endif  // DOCUMENT_WRITER_H_

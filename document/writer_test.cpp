@@ -38,7 +38,8 @@ std::string writedoc(const std::vector<section>& sections) {
   memchannel sink;
   textfile outf;
   outf.rewrite(sink);
-  writelist(outf, makedoc(sections));
+  const tdocument doc = makedoc(sections);
+  writetransfer(outf, buildlist(doc));
   outf.close();
   return sink.output;
 }

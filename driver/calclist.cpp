@@ -5,17 +5,18 @@
 // release the lists. Any failure ends the run at once through the run-time
 // stop; warnings are told on standard error as each stage ends.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "conversion/cvtlist.h"
 #include "conversion/cvtst.h"
 #include "document/reader.h"
-#include "document/wrap.h"
 #include "document/writer.h"
 #include "driver/banner.h"
 #include "driver/options.h"
 #include "driver/overwrite.h"
 #include "driver/preview.h"
+#include "driver/shaper.h"
 #include "driver/usage.h"
 #include "foundation/process.h"
 #include "foundation/runerror.h"
@@ -23,19 +24,6 @@
 #include "foundation/warnings.h"
 
 namespace {
-
-// Warns of bytes of 128 and above that the table left as they were.
-void noteunconverted(std::string_view source, long line, std::string_view sequence) {
-  warnings().note("unconverted", source, line, [&] {
-    const std::string hex = hexbytes(sequence);
-    const std::string what =
-        sequence.size() > 1 ? shown(sequence) + " (" + hex + ")" : "the byte " + hex;
-    return what + " is not in the table and is written as it is; add it to the table";
-  });
-}
-
-// The calculator's screen: 22 characters a line.
-constexpr std::size_t screenwidth = 22;
 
 // One run. An empty name means standard input for the source and standard
 // output for the list; a preview writes no list.
@@ -45,54 +33,37 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   fileid table;
   tcvtlist cvts = loadcvtlist(o.table.empty() ? cvtfilename : o.table, missing, &table);
   warnings().report();
-  const bool hastable = cvts.count() > 0;
+  const unconvertednotes unconverted(cvts);
   textfile inf;
   textfile outf;
-  stringsink shown;
   inf.assign(inputfile);
   outf.assign(outputfile);
   // The source is opened first, so a source that cannot be opened leaves an
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
-  if (o.preview) {
-    outf.rewrite(shown);
-  } else {
+  if (!o.preview) {
     refuseoverwrite(outputfile, inf.id(), table);
     outf.rewrite();
   }
 
-  // Wrapped lines are converted as they are read, since the width counts
-  // calculator characters; each piece is then a body line of its own.
-  shaper wrap;
-  if (o.wrap > 0) {
-    wrap = [&](std::string_view line, long number, const storeline& store) {
-      std::string converted;
-      const std::size_t at = cvtline(cvts, line, converted);
-      if (at != allconverted && hastable)
-        noteunconverted(inf.shownname(), number, sequenceat(converted, at));
-      for (std::string_view piece : wrapline(converted, o.wrap)) store(piece);
-    };
-  }
-  tdocument doc = readsections(inf, wrap);
+  const std::unique_ptr<bodyshaper> shaper = makeshaper(o.wrap, cvts, unconverted, inf.shownname());
+  tdocument doc = readsections(inf, *shaper);
   warnings().report();
-  if (o.wrap == 0) {
-    cvtbody(cvts, doc.bodylist, [&](int c, std::string_view sequence) {
-      if (hastable) noteunconverted(doc.source, doc.lineofbody(c), sequence);
-    });
-  }
+  shaper->convertbody(doc);
   cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {
-    if (hastable) noteunconverted(doc.source, doc.lineofsection(i), sequence);
+    unconverted(doc.source, doc.lineofsection(i), sequence);
   });
-  writelist(outf, doc, o.wrap);
+  const stringlist list = buildlist(doc, o.wrap);
+  if (!o.preview) writetransfer(outf, list);
   warnings().report();
 
   inf.close();
-  outf.close();
   if (o.preview) {
-    const std::string pages =
-        preview(shown.bytes, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth);
+    const std::string pages = preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth);
     std::fwrite(pages.data(), 1, pages.size(), stdout);
+  } else {
+    outf.close();
   }
   doc.release();
   cvts.destroy();

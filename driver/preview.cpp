@@ -34,17 +34,11 @@ glyphs glyphsof(const tcvtlist& cvts) {
   return g;
 }
 
-std::string preview(std::string_view list, const glyphs& g, std::size_t width) {
-  // The list strings, without their quotes and line ends.
-  std::vector<std::string_view> strings;
-  std::size_t at = list.find("{ ");
-  for (at = at == std::string_view::npos ? list.size() : at + 2; at < list.size();) {
-    const std::size_t end = list.find("\r\n", at);
-    if (end == std::string_view::npos) break;
-    const std::string_view line = list.substr(at, end - at);
-    if (line.size() >= 2 && line.front() == '"') strings.push_back(line.substr(1, line.size() - 2));
-    at = end + 2;
-  }
+std::string preview(const stringlist& list, const glyphs& g, std::size_t width) {
+  // What the calculator holds: the texts with their double quotes mended.
+  std::vector<std::string> strings;
+  strings.reserve(list.strings.size());
+  for (const liststring& s : list.strings) strings.push_back(mended(s.text));
 
   std::string out;
   for (std::size_t first = 0; first < strings.size(); first += pagesize) {
@@ -54,7 +48,7 @@ std::string preview(std::string_view list, const glyphs& g, std::size_t width) {
     for (std::size_t k = first; k < strings.size() && k < first + pagesize; ++k) {
       std::string row;
       std::size_t used = 0;
-      const std::string_view s = strings[k];
+      const std::string& s = strings[k];
       std::size_t total = 0;
       for (unsigned char code : s) total += g.width[code];
       // A string wider than the screen keeps its last column for the cut mark.

@@ -1,4 +1,4 @@
-// The preview: the pages of a written list as the calculator will hold them,
+// The preview: the pages of a list as the calculator will hold them,
 // drawn on standard output. Each page is a box of its strings, headed with its
 // page number, each string as the calculator shows it in a screen `width`
 // columns wide; a string wider than that is cut with "…" at the edge. Codes
@@ -10,10 +10,9 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "conversion/tcvtlist.h"
+#include "document/writer.h"
 
 // What the preview shows for each calculator code, and in how many columns.
 struct glyphs {
@@ -22,7 +21,7 @@ struct glyphs {
 };
 glyphs glyphsof(const tcvtlist& cvts);
 
-// The preview of `list`, a list as writelist writes it.
-std::string preview(std::string_view list, const glyphs& g, std::size_t width);
+// The preview of `list` sent in the transfer form.
+std::string preview(const stringlist& list, const glyphs& g, std::size_t width);
 
 #endif  // DRIVER_PREVIEW_H_

@@ -5,7 +5,6 @@
 #define FOUNDATION_BYTECHANNEL_H_
 
 #include <cstddef>
-#include <string>
 
 class bytechannel {
  public:
@@ -17,18 +16,6 @@ class bytechannel {
   // True for a character device, which is given every write statement as it
   // ends instead of a full buffer at a time.
   virtual bool chardevice() const { return false; }
-};
-
-// A channel that keeps what is written to it in memory, for output that is
-// shown rather than stored. It has nothing to read.
-class stringsink final : public bytechannel {
- public:
-  long read(unsigned char*, std::size_t) override { return 0; }
-  long write(const unsigned char* p, std::size_t n) override {
-    bytes.append(reinterpret_cast<const char*>(p), n);
-    return static_cast<long>(n);
-  }
-  std::string bytes;
 };
 
 #endif  // FOUNDATION_BYTECHANNEL_H_

@@ -268,12 +268,14 @@ std::size_t textfile::readline(std::span<unsigned char> dest) {
   return kept;
 }
 
-void textfile::readline(std::string& dest) {
+void textfile::readline(std::string& dest, std::size_t max) {
   dest.clear();
+  std::size_t length = 0;  // bytes of the line, kept or not
   scanline([&](const unsigned char* p, std::size_t n) {
-    dest.append(reinterpret_cast<const char*>(p), n);
+    dest.append(reinterpret_cast<const char*>(p), std::min(n, max - dest.size()));
+    length += n;
   });
-  cut_ = 0;
+  cut_ = length - dest.size();
 }
 
 std::int32_t textfile::readinteger() {

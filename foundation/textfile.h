@@ -31,6 +31,9 @@ inline constexpr unsigned char cr = 0x0D;
 inline constexpr unsigned char lf = 0x0A;
 inline constexpr unsigned char ctrlz = 0x1A;
 
+// How to give a text with LF line ends the CRs a DOS text file needs.
+inline constexpr std::string_view lfadvice = "with unix2dos, or sed 's/$/\\r/'";
+
 // Longest number token that read-integer collects.
 inline constexpr std::size_t maxtoken = 32;
 
@@ -96,9 +99,9 @@ class textfile {
   void readline(textstring<N>& s) {
     s.len = static_cast<std::uint8_t>(readline(std::span<unsigned char>(s.data)));
   }
-  // As readline, keeping every byte of the line, however long (an exhausted
-  // memory stops with 203).
-  void readline(std::string& dest);
+  // As readline, keeping at most `max` bytes of the line in `dest` (an
+  // exhausted memory stops with 203).
+  void readline(std::string& dest, std::size_t max);
   // Skips to and consumes the next line end.
   void skipline() { readline(std::span<unsigned char>()); }
   // Skips bytes of 0x20 and below (crossing line ends, stopping at Ctrl-Z),

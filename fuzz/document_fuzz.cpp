@@ -19,6 +19,7 @@
 #include "foundation/warnings.h"
 #include "testing/liststrings.h"
 #include "testing/memchannel.h"
+#include "testing/shapers.h"
 #include "testing/stoptrap.h"
 
 namespace {
@@ -69,23 +70,21 @@ std::string nonblank(std::string_view text) {
 // and that each source line's non-blank bytes come back in order.
 void readandwrite(std::string_view input, std::size_t width) {
   memchannel source(input);
-  shaper wrap;
-  if (width > 0) {
-    wrap = [width](std::string_view line, long, const storeline& store) {
-      std::string joined;
-      for (std::string_view piece : wrapline(line, width)) {
-        require(!piece.empty() && shownwidth(piece) <= width);
-        joined += piece;
-        store(piece);
-      }
-      require(nonblank(joined) == nonblank(line));
-    };
-  }
+  storeasis asis;
+  eachline wrap([width](std::string_view line, long, const storeline& store) {
+    std::string joined;
+    for (std::string_view piece : wrapline(line, width)) {
+      require(!piece.empty() && shownwidth(piece) <= width);
+      joined += piece;
+      store(piece);
+    }
+    require(nonblank(joined) == nonblank(line));
+  });
   std::optional<tdocument> doc;
   const std::optional<int> code = stopcode([&] {
     textfile inf;
     inf.reset(source);
-    doc.emplace(readsections(inf, wrap));
+    doc.emplace(width > 0 ? readsections(inf, wrap) : readsections(inf, asis));
     inf.close();
   });
   if (code) {
@@ -95,7 +94,7 @@ void readandwrite(std::string_view input, std::size_t width) {
   memchannel list;
   textfile outf;
   outf.rewrite(list);
-  writelist(outf, *doc, width);
+  writetransfer(outf, buildlist(*doc, width));
   outf.close();
   checklist(list.output, *doc);
   warnings().take();

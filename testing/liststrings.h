@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/writer.h"
+#include "document/listformat.h"
 
 // The strings of `list`, each with its quotes and without its CR LF, or
 // nothing when `list` is not the transfer header and LF, "{ ", one string per
@@ -29,18 +29,6 @@ inline std::optional<std::vector<std::string>> liststrings(std::string_view list
     at = end + 2;
   }
   return strings;
-}
-
-// A text as the list writes it: each double quote as two apostrophes.
-inline std::string mended(std::string_view text) {
-  std::string out;
-  for (char c : text) out += c == '"' ? std::string(mendedquote) : std::string(1, c);
-  return out;
-}
-
-// A page number as the list writes it: at least two characters wide.
-inline std::string pagelabel(int page) {
-  return page < 10 ? " " + std::to_string(page) : std::to_string(page);
 }
 
 #endif  // TESTING_LISTSTRINGS_H_

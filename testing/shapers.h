@@ -1,0 +1,33 @@
+// Shapers for tests and fuzz targets that read documents outside a run.
+#ifndef TESTING_SHAPERS_H_
+#define TESTING_SHAPERS_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "document/reader.h"
+
+// Stores each body line as it is, cut to 255 bytes.
+class storeasis final : public lineshaper {
+ public:
+  std::size_t needs() const override { return maxline; }
+  void shape(std::string_view line, long, const storeline& store) override { store(line); }
+};
+
+// Hands each whole body line to f(line, number, store).
+template <class F>
+class eachline final : public lineshaper {
+ public:
+  explicit eachline(F f) : f_(std::move(f)) {}
+  std::size_t needs() const override { return std::string::npos; }
+  void shape(std::string_view line, long number, const storeline& store) override {
+    f_(line, number, store);
+  }
+
+ private:
+  F f_;
+};
+
+#endif  // TESTING_SHAPERS_H_
