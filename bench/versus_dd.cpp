@@ -10,19 +10,16 @@
 //   adversarial 16,379 keys "b" + 19 "a", then "a", on 16,380 lines of "a"
 //
 // usage: versus_dd <calclist binary> [runs]
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "testing/benchdocs.h"
+#include "testing/process.h"
 
 namespace fs = std::filesystem;
 
@@ -30,22 +27,9 @@ namespace {
 
 // Seconds taken by one run of argv in `dir`, its output thrown away.
 double timed(const fs::path& dir, const std::vector<std::string>& argv) {
-  std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const int status = runcommand({.argv = argv, .dir = dir});
+  if (status != 0) {
     std::fprintf(stderr, "%s failed in %s\n", argv[0].c_str(), dir.c_str());
     std::exit(1);
   }
@@ -55,10 +39,6 @@ double timed(const fs::path& dir, const std::vector<std::string>& argv) {
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-void spill(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string document(int sections, int lines, std::size_t width) {

@@ -19,6 +19,7 @@
 #include "document/writer.h"
 #include "driver/banner.h"
 #include "foundation/runerror.h"
+#include "foundation/shown.h"
 #include "foundation/tlist.h"
 #include "testing/benchdocs.h"
 #include "testing/liststrings.h"
@@ -28,62 +29,49 @@
 
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int k = 0; k < n; ++k) out += s;
-  return out;
-}
-
 constexpr int maxbody = maxcollection;
 
 TEST(CalclistTest, BannerGoesToTheTerminal) {
-  const std::string dir = workdir({});
+  const workdir dir;
   termios raw{};
   cfmakeraw(&raw);
   int master;
   const pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    dup2(open((dir + "/.stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    dup2(open((dir + "/.stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    execcalclist(dir, {});
+    command c = calclist(dir, {});
+    c.in = "/dev/tty";
+    execute(c);
   }
   std::string screen;
   char buf[256];
   for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) screen.append(buf, n);
-  int wstatus;
-  waitpid(pid, &wstatus, 0);
+  EXPECT_EQ(finish(pid), 0);
   close(master);
-  EXPECT_EQ(statusof(wstatus), 0);
   EXPECT_EQ(screen, bannertext);
-  EXPECT_EQ(readfile(dir + "/.stdout"), "");
-  EXPECT_EQ(readfile(dir + "/.stderr"), "");
+  EXPECT_EQ(readfile(dir / ".stdout"), "");
+  EXPECT_EQ(readfile(dir / ".stderr"), "");
 }
 
 TEST(CalclistTest, KeyboardBreakEndsWith255) {
-  const std::string dir = workdir({{"cvt.lst", ""}});
+  const workdir dir({{"cvt.lst", ""}});
   int feed[2];
   ASSERT_EQ(pipe(feed), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  const pid_t pid = start(calclist(dir, {"", "doc.hp"}, [&] {
     close(feed[1]);
     dup2(feed[0], 0);
-    dup2(open((dir + "/.stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    execcalclist(dir, {"", "doc.hp"});
-  }
+  }));
+  ASSERT_GE(pid, 0);
   close(feed[0]);
   ASSERT_EQ(write(feed[1], "[A]\r\nx", 6), 6);
   // The output exists once the source is open; the run then waits for input.
-  while (access((dir + "/doc.hp").c_str(), F_OK) != 0)
+  while (access((dir / "doc.hp").c_str(), F_OK) != 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   kill(pid, SIGINT);
-  int wstatus;
-  waitpid(pid, &wstatus, 0);
+  EXPECT_EQ(finish(pid), 255);
   close(feed[1]);
-  EXPECT_EQ(statusof(wstatus), 255);
-  EXPECT_EQ(readfile(dir + "/.stdout"), "");
+  EXPECT_EQ(readfile(dir / ".stdout"), "");
 }
 
 // Documents at the list limit convert; one element more stops with 214 after
@@ -105,9 +93,9 @@ TEST(CalclistTest, DocumentLimits) {
       {"16381 sections", repeat("[s]\r\n", maxbody + 2), false, 0},
   };
   for (const row& r : rows) {
-    const std::string dir = workdir({{"doc.txt", r.doc}, {"cvt.lst", ""}});
+    const workdir dir({{"doc.txt", r.doc}, {"cvt.lst", ""}});
     const result res = run(dir, {"doc.txt", "doc.hp"});
-    const std::string list = readfile(dir + "/doc.hp");
+    const std::string list = readfile(dir / "doc.hp");
     if (r.fits) {
       EXPECT_EQ(res.status, 0) << r.label;
       EXPECT_EQ(res.out, "") << r.label;
@@ -119,20 +107,20 @@ TEST(CalclistTest, DocumentLimits) {
       EXPECT_EQ(res.out, stopout(listfull, stopsite::appendfull)) << r.label;
       EXPECT_EQ(list, "") << r.label;
     }
-    EXPECT_EQ(readfile(dir + "/doc.txt"), r.doc) << r.label;
+    EXPECT_EQ(readfile(dir / "doc.txt"), r.doc) << r.label;
   }
 }
 
 TEST(CalclistTest, TableLimit) {
   for (int entries : {maxbody, maxbody + 1}) {
     const std::string table = repeat("ab\r\n1\r\n", entries);
-    const std::string dir = workdir({{"doc.txt", "[A]\r\n"}, {"cvt.lst", table}});
+    const workdir dir({{"doc.txt", "[A]\r\n"}, {"cvt.lst", table}});
     const result r = run(dir, {"doc.txt", "doc.hp"});
     EXPECT_EQ(r.status, entries == maxbody ? 0 : listfull) << entries;
     EXPECT_EQ(r.out, entries == maxbody ? "" : stopout(listfull, stopsite::appendfull));
     // The table is loaded before the output is created.
-    EXPECT_EQ(access((dir + "/doc.hp").c_str(), F_OK) == 0, entries == maxbody);
-    EXPECT_EQ(readfile(dir + "/cvt.lst"), table);
+    EXPECT_EQ(access((dir / "doc.hp").c_str(), F_OK) == 0, entries == maxbody);
+    EXPECT_EQ(readfile(dir / "cvt.lst"), table);
   }
 }
 
@@ -147,12 +135,12 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
   const std::string table = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
   int stops = 0;
   for (rlim_t mb = 32; mb >= 2; --mb) {
-    const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
+    const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
     const result r = run(dir, {"doc.txt", "doc.hp"}, [mb] {
       const rlimit limit{mb << 20, mb << 20};
       setrlimit(RLIMIT_AS, &limit);
     });
-    const std::string list = readfile(dir + "/doc.hp");
+    const std::string list = readfile(dir / "doc.hp");
     if (r.status == outofmemory) {
       ++stops;
       EXPECT_EQ(r.out, stopout(outofmemory, stopsite::nomemory));
@@ -163,8 +151,8 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
     } else {
       EXPECT_EQ(r.status, 127) << mb << " MB";  // the loader could not map the program
     }
-    EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
-    EXPECT_EQ(readfile(dir + "/cvt.lst"), table);
+    EXPECT_EQ(readfile(dir / "doc.txt"), doc);
+    EXPECT_EQ(readfile(dir / "cvt.lst"), table);
   }
   EXPECT_GT(stops, 0);
 }
@@ -213,10 +201,9 @@ TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
 
   std::string doc = "[all]\r\n";
   for (const auto& [key, code] : keys) doc += key + "\r\n";
-  const std::string dir =
-      workdir({{"doc.txt", doc}, {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
   ASSERT_EQ(run(dir, {"doc.txt", "doc.hp"}).status, 0);
-  const std::vector<std::string> strings = bodystrings(readfile(dir + "/doc.hp"));
+  const std::vector<std::string> strings = bodystrings(readfile(dir / "doc.hp"));
   ASSERT_EQ(strings.size(), pagesize + 1 + keys.size());
   // A double quote is written as two apostrophes.
   for (std::size_t k = 0; k < keys.size(); ++k)
@@ -233,13 +220,13 @@ TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
 // symbol in it becomes a calculator code, and its lines fit the 22-column
 // screen.
 TEST(CalclistTest, ManualConverts) {
-  const std::string dir = workdir({{"Calclist.doc", readfile(CALCLIST_SOURCE_DIR "/Calclist.doc")},
+  const workdir dir({{"Calclist.doc", readfile(CALCLIST_SOURCE_DIR "/Calclist.doc")},
                                    {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
   const result r = run(dir, {"Calclist.doc", "Calclist.hp"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  const std::vector<std::string> strings = bodystrings(readfile(dir + "/Calclist.hp"));
+  const std::vector<std::string> strings = bodystrings(readfile(dir / "Calclist.hp"));
   ASSERT_GT(strings.size(), 100u);
   const auto continuation = [](const std::string& s, std::size_t k) {
     return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
@@ -267,11 +254,10 @@ namespace {
 TEST(CalclistTest, AdversarialTableConvertsInTime) {
   std::string doc = "[A]\r\n";
   for (int l = 0; l < maxbody / 10; ++l) doc += std::string(255, 'a') + "\r\n";
-  const std::string dir =
-      workdir({{"doc.txt", doc}, {"cvt.lst", tabletext(adversarialtable(maxbody))}});
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", tabletext(adversarialtable(maxbody))}});
   const result r = run(dir, {"doc.txt", "doc.hp"}, [] { alarm(20); });
   ASSERT_EQ(r.status, 0);
-  const std::vector<std::string> strings = bodystrings(readfile(dir + "/doc.hp"));
+  const std::vector<std::string> strings = bodystrings(readfile(dir / "doc.hp"));
   ASSERT_EQ(strings.size(), static_cast<std::size_t>(pagesize + 1 + maxbody / 10));
   for (std::size_t k = pagesize + 1; k < strings.size(); ++k)
     ASSERT_EQ(strings[k], std::string(255, '\xC8')) << k;

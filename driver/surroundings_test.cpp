@@ -53,13 +53,13 @@ TEST(SurroundingsTest, StandardOutputThatIsReadGetsNoStopLine) {
       {">> table", "cvt.lst", O_WRONLY | O_APPEND, {"doc.txt", "-"}, stopsite::outputistable},
   };
   for (const row& r : rows) {
-    const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
-    const result res = run(dir, r.args, [&] { openon(dir, r.stdoutfile, 1, r.flags); });
+    const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
+    const result res = run(dir, r.args, [&] { openon(dir.path, r.stdoutfile, 1, r.flags); });
     EXPECT_EQ(res.status, accessdenied) << r.label;
     EXPECT_NE(res.err.find(stopout(accessdenied, r.where)), std::string::npos)
         << r.label << ": " << res.err;
-    EXPECT_EQ(readfile(dir + "/doc.txt"), doc) << r.label;
-    EXPECT_EQ(readfile(dir + "/cvt.lst"), table) << r.label;
+    EXPECT_EQ(readfile(dir / "doc.txt"), doc) << r.label;
+    EXPECT_EQ(readfile(dir / "cvt.lst"), table) << r.label;
   }
 }
 
@@ -67,29 +67,29 @@ TEST(SurroundingsTest, StandardOutputThatIsReadGetsNoStopLine) {
 // standard error.
 TEST(SurroundingsTest, BadTableAppendedToByStandardOutputStaysWhole) {
   const std::string bad = "->\r\n14x\r\n";
-  const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", bad}});
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", bad}});
   const result res =
-      run(dir, {"doc.txt", "doc.hp"}, [&] { openon(dir, "cvt.lst", 1, O_WRONLY | O_APPEND); });
+      run(dir, {"doc.txt", "doc.hp"}, [&] { openon(dir.path, "cvt.lst", 1, O_WRONLY | O_APPEND); });
   EXPECT_EQ(res.status, badnumber);
   EXPECT_EQ(res.err, "calclist: cvt.lst:2: \"14x\" is not a number\n" +
                          stopout(badnumber, stopsite::readnumber));
-  EXPECT_EQ(readfile(dir + "/cvt.lst"), bad);
+  EXPECT_EQ(readfile(dir / "cvt.lst"), bad);
 }
 
 // The table under any name or link is refused as the output.
 TEST(SurroundingsTest, OutputThatIsTheTableIsRefused) {
-  const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
-  ASSERT_EQ(link((dir + "/cvt.lst").c_str(), (dir + "/hard.lst").c_str()), 0);
-  ASSERT_EQ(symlink("cvt.lst", (dir + "/soft.lst").c_str()), 0);
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
+  ASSERT_EQ(link((dir / "cvt.lst").c_str(), (dir / "hard.lst").c_str()), 0);
+  ASSERT_EQ(symlink("cvt.lst", (dir / "soft.lst").c_str()), 0);
   for (const char* output : {"cvt.lst", "./cvt.lst", "hard.lst", "soft.lst"}) {
     const result res = run(dir, {"doc.txt", output});
     EXPECT_EQ(res.status, accessdenied) << output;
     EXPECT_EQ(res.out, stopout(accessdenied, stopsite::outputistable)) << output;
-    EXPECT_EQ(readfile(dir + "/cvt.lst"), table) << output;
+    EXPECT_EQ(readfile(dir / "cvt.lst"), table) << output;
   }
   const result named = run(dir, {"--table", "hard.lst", "doc.txt", "soft.lst"});
   EXPECT_EQ(named.status, accessdenied);
-  EXPECT_EQ(readfile(dir + "/cvt.lst"), table);
+  EXPECT_EQ(readfile(dir / "cvt.lst"), table);
 }
 
 // An output that exists but cannot be examined might be the source: the
@@ -98,8 +98,8 @@ TEST(SurroundingsTest, OutputThatCannotBeExaminedIsNotTruncated) {
 #ifndef CALCLIST_FAULTSHIM
   GTEST_SKIP() << "the fault shim is not built with the sanitizers";
 #else
-  const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
-  ASSERT_EQ(link((dir + "/doc.txt").c_str(), (dir + "/doc.hp").c_str()), 0);
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
+  ASSERT_EQ(link((dir / "doc.txt").c_str(), (dir / "doc.hp").c_str()), 0);
   const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
     setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
     setenv("CALCLIST_FAULT_CALL", "stat", 1);
@@ -109,7 +109,7 @@ TEST(SurroundingsTest, OutputThatCannotBeExaminedIsNotTruncated) {
   EXPECT_EQ(res.status, generalfailure);
   EXPECT_EQ(res.out, stopout(generalfailure, stopsite::examineoutput));
   EXPECT_EQ(res.err, "calclist: doc.hp: Input/output error\n");
-  EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
+  EXPECT_EQ(readfile(dir / "doc.txt"), doc);
 #endif
 }
 
@@ -119,8 +119,8 @@ TEST(SurroundingsTest, BlockDeviceIsNotOverwritten) {
   struct stat loop;
   if (geteuid() != 0 || stat("/dev/loop7", &loop) != 0 || !S_ISBLK(loop.st_mode))
     GTEST_SKIP() << "needs root and the block device /dev/loop7";
-  const std::string dir = workdir({{"cvt.lst", table}});
-  ASSERT_EQ(mknod((dir + "/disk").c_str(), S_IFBLK | 0600, loop.st_rdev), 0);
+  const workdir dir({{"cvt.lst", table}});
+  ASSERT_EQ(mknod((dir / "disk").c_str(), S_IFBLK | 0600, loop.st_rdev), 0);
   const result res = run(dir, {"/dev/loop7", "disk"});
   EXPECT_EQ(res.status, accessdenied);
   EXPECT_EQ(res.out, stopout(accessdenied, stopsite::outputissource));
@@ -132,7 +132,7 @@ TEST(SurroundingsTest, BlockDeviceIsNotOverwritten) {
 TEST(SurroundingsTest, FileSizeLimitStopsWith101) {
   std::string big = "[A]\r\n";
   for (int k = 0; k < 200; ++k) big += "a line of the document\r\n";
-  const std::string dir = workdir({{"doc.txt", big}, {"cvt.lst", table}});
+  const workdir dir({{"doc.txt", big}, {"cvt.lst", table}});
   const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
     const rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -140,28 +140,28 @@ TEST(SurroundingsTest, FileSizeLimitStopsWith101) {
   EXPECT_EQ(res.status, diskfull);
   EXPECT_EQ(res.out, stopout(diskfull, stopsite::flushatclose));
   EXPECT_EQ(res.err, "calclist: doc.hp: File too large\n");
-  EXPECT_LE(readfile(dir + "/doc.hp").size(), 1024u);
-  EXPECT_EQ(readfile(dir + "/doc.txt"), big);
+  EXPECT_LE(readfile(dir / "doc.hp").size(), 1024u);
+  EXPECT_EQ(readfile(dir / "doc.txt"), big);
 }
 
 // Closed standard streams are opened on /dev/null, so no file calclist opens
 // takes their place: the source is not taken for standard output, and the
 // list file never receives the stop line.
 TEST(SurroundingsTest, ClosedStandardStreamsTakeNoFile) {
-  const std::string dir = workdir({{"doc.txt", doc}, {"cvt.lst", table}});
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
   EXPECT_EQ(run(dir, {"doc.txt"}, [] { close(1); }).status, 0);
-  EXPECT_EQ(readfile(dir + "/doc.txt"), doc);
+  EXPECT_EQ(readfile(dir / "doc.txt"), doc);
 
   std::string toolong = "[A]\r\n";
   for (int k = 0; k <= maxcollection; ++k) toolong += "x\r\n";
-  writebytes(dir + "/m.doc", toolong);
+  writebytes(dir / "m.doc", toolong);
   const result res = run(dir, {"m.doc", "o.hp"}, [] {
     close(0);
     close(1);
   });
   EXPECT_EQ(res.status, listfull);
-  EXPECT_EQ(readfile(dir + "/o.hp"), "");
-  EXPECT_EQ(readfile(dir + "/m.doc"), toolong);
+  EXPECT_EQ(readfile(dir / "o.hp"), "");
+  EXPECT_EQ(readfile(dir / "m.doc"), toolong);
 }
 
 // Standard output left non-blocking by the parent: calclist waits for room
@@ -169,21 +169,19 @@ TEST(SurroundingsTest, ClosedStandardStreamsTakeNoFile) {
 TEST(SurroundingsTest, NonBlockingPipeGetsTheWholeList) {
   std::string big = "[A]\r\n";
   for (int k = 0; k < 4000; ++k) big += "a line of the document, long enough to fill a pipe\r\n";
-  const std::string dir = workdir({{"doc.txt", big}, {"cvt.lst", table}});
+  const workdir dir({{"doc.txt", big}, {"cvt.lst", table}});
   const result expected = run(dir, {"doc.txt"});
   ASSERT_EQ(expected.status, 0);
   ASSERT_GT(expected.out.size(), 65536u);
 
   int pipefd[2];
   ASSERT_EQ(pipe(pipefd), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  const pid_t pid = start(calclist(dir, {"doc.txt"}, [&] {
     close(pipefd[0]);
     dup2(pipefd[1], 1);
     fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
-    execcalclist(dir, {"doc.txt"});
-  }
+  }));
+  ASSERT_GE(pid, 0);
   close(pipefd[1]);
   // Let the pipe fill before reading.
   poll(nullptr, 0, 100);
@@ -191,9 +189,7 @@ TEST(SurroundingsTest, NonBlockingPipeGetsTheWholeList) {
   char buf[4096];
   for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) got.append(buf, n);
   close(pipefd[0]);
-  int wstatus;
-  waitpid(pid, &wstatus, 0);
-  EXPECT_EQ(statusof(wstatus), 0);
+  EXPECT_EQ(finish(pid), 0);
   EXPECT_EQ(got, expected.out);
 }
 
@@ -202,7 +198,7 @@ TEST(SurroundingsTest, ShortWriteStillGivesTheWholeStopLine) {
 #ifndef CALCLIST_FAULTSHIM
   GTEST_SKIP() << "the fault shim is not built with the sanitizers";
 #else
-  const std::string dir = workdir({{"cvt.lst", table}});
+  const workdir dir({{"cvt.lst", table}});
   // The reason line is the first write, the stop line the second.
   const result res = run(dir, {"missing.txt", "doc.hp"}, [] {
     setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);

@@ -212,9 +212,9 @@ TEST(TextfileTest, DeviceFullStopsWith101AtStatementEnd) {
 }
 
 TEST(TextfileTest, OpenFailures) {
-  const std::string dir = temppath("dir");
-  ::mkdir(dir.c_str(), 0755);
-  const std::string file = writefile("file", "x");
+  const workdir scratch;
+  const std::string& dir = scratch.path;
+  const tempfile file("file", "x");
   struct row {
     const char* label;
     std::string name;
@@ -224,7 +224,7 @@ TEST(TextfileTest, OpenFailures) {
       {"missing file", temppath("missing"), false, filenotfound},
       {"missing directory", temppath("nodir") + "/x", false, pathnotfound},
       {"directory as source", dir, false, accessdenied},
-      {"file used as directory", file + "/x", false, pathnotfound},
+      {"file used as directory", file.path + "/x", false, pathnotfound},
       {"name too long", temppath(std::string(5000, 'n')), false, pathnotfound},
       {"create in missing directory", temppath("nodir") + "/x", true, pathnotfound},
       {"create over a directory", dir, true, accessdenied},
@@ -237,7 +237,8 @@ TEST(TextfileTest, OpenFailures) {
 }
 
 TEST(TextfileTest, RealFileRoundTrip) {
-  const std::string path = temppath("out");
+  const tempfile out("out", "");
+  const std::string& path = out.path;
   textfile outf;
   outf.assign(path);
   outf.rewrite();

@@ -1,14 +1,18 @@
-// Small files under the running test's temporary directory, for the tests
-// that need real files (descriptors, paths, links).
+// Files and folders under the running test's temporary directory, for the
+// tests that need real files (descriptors, paths, links). Each test removes
+// what it made.
 #ifndef TESTING_TESTFILES_H_
 #define TESTING_TESTFILES_H_
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <initializer_list>
+#include <utility>
+
+#include "testing/process.h"
 
 // A path in the temporary directory unique to the running test.
 inline std::string temppath(std::string_view name) {
@@ -19,22 +23,40 @@ inline std::string temppath(std::string_view name) {
 
 // Writes `bytes` to the file `path`, failing the test when it cannot.
 inline void writebytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  ASSERT_TRUE(out.good()) << "cannot write " << path;
+  ASSERT_TRUE(spill(path, bytes)) << "cannot write " << path;
 }
 
-// Writes `bytes` to a fresh file and returns its path.
-inline std::string writefile(std::string_view name, std::string_view bytes) {
-  const std::string path = temppath(name);
-  writebytes(path, bytes);
-  return path;
-}
+// A file of the running test, removed when it goes.
+class tempfile {
+ public:
+  tempfile(std::string_view name, std::string_view bytes) : path(temppath(name)) {
+    writebytes(path, bytes);
+  }
+  ~tempfile() { std::filesystem::remove(path); }
+  tempfile(const tempfile&) = delete;
+  tempfile& operator=(const tempfile&) = delete;
+  const std::string path;
+};
 
-inline std::string readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// A fresh working directory of the running test holding `files`, removed
+// with everything in it when it goes.
+class workdir {
+ public:
+  explicit workdir(std::initializer_list<std::pair<std::string, std::string>> files = {})
+      : path(temppath("work")) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    for (const auto& [file, bytes] : files) writebytes(path + "/" + file, bytes);
+  }
+  ~workdir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  workdir(const workdir&) = delete;
+  workdir& operator=(const workdir&) = delete;
+  // The path of `file` in the directory.
+  std::string operator/(std::string_view file) const { return path + "/" + std::string(file); }
+  const std::string path;
+};
 
 #endif  // TESTING_TESTFILES_H_

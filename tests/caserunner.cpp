@@ -9,20 +9,16 @@
 // ends the process at once and may leave reachable blocks, but no lost ones).
 //
 // usage: caserunner [--memcheck] <calclist binary> <case folder>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "testing/process.h"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +26,6 @@ namespace {
 
 const std::set<std::string> control = {"args",        "stdin",           "status",
                                        "expected.hp", "expected.stdout", "expected.stderr"};
-
-std::optional<std::string> slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string hexcontext(const std::string& bytes, std::size_t at) {
   std::string out;
@@ -76,23 +66,9 @@ std::vector<std::string> arguments(const fs::path& casedir) {
   return args;
 }
 
-}  // namespace
-
-int runcase(int argc, char** argv) {
-  const bool memcheck = argc == 4 && std::string(argv[1]) == "--memcheck";
-  if (argc != 3 && !memcheck) {
-    std::fprintf(stderr, "usage: caserunner [--memcheck] <calclist binary> <case folder>\n");
-    return 2;
-  }
-  const fs::path binary = fs::absolute(argv[argc - 2]);
-  const fs::path casedir = fs::absolute(argv[argc - 1]);
-  std::string pattern = (fs::temp_directory_path() / "calclist-case-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 2;
-  }
-  const fs::path work = pattern;
-
+// The case's own files, copied into `work`; the inputs among them (all but
+// an old doc.hp) must be unchanged by the run.
+std::vector<fs::path> copycase(const fs::path& casedir, const fs::path& work) {
   std::vector<fs::path> inputs;
   for (const auto& item : fs::recursive_directory_iterator(casedir)) {
     const fs::path relative = fs::relative(item.path(), casedir);
@@ -104,53 +80,62 @@ int runcase(int argc, char** argv) {
       if (relative != "doc.hp") inputs.push_back(relative);
     }
   }
+  return inputs;
+}
 
-  const std::vector<std::string> args = arguments(casedir);
-  const std::optional<std::string> stdinname = slurp(casedir / "stdin");
-  const fs::path out = work / ".stdout";
-  const fs::path err = work / ".stderr";
-  const fs::path log = work / ".valgrind";
-  const int expectedstatus = std::atoi(slurp(casedir / "status").value_or("0").c_str());
-  const std::string leakkinds = expectedstatus == 0 ? "all" : "definite,indirect";
-  std::vector<std::string> command;
-  if (memcheck)
-    command = {"valgrind",
-               "--quiet",
-               "--error-exitcode=199",
-               "--leak-check=full",
-               "--show-leak-kinds=" + leakkinds,
-               "--errors-for-leak-kinds=" + leakkinds,
-               "--log-file=" + log.string()};
-  command.push_back(binary.string());
-  command.insert(command.end(), args.begin(), args.end());
+// valgrind's memcheck: any memory error fails, and so does any block left
+// allocated after a completed run (a stop ends the process at once and may
+// leave reachable blocks, but no lost ones).
+std::vector<std::string> memcheck(int expectedstatus, const fs::path& log) {
+  const std::string kinds = expectedstatus == 0 ? "all" : "definite,indirect";
+  return {"valgrind",
+          "--quiet",
+          "--error-exitcode=199",
+          "--leak-check=full",
+          "--show-leak-kinds=" + kinds,
+          "--errors-for-leak-kinds=" + kinds,
+          "--log-file=" + log.string()};
+}
 
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // A new session has no controlling terminal, so the banner goes to
-    // standard error where it can be compared.
-    setsid();
-    if (chdir(work.c_str()) != 0) _exit(127);
-    const std::string in = stdinname ? stdinname->substr(0, stdinname->find('\n')) : "/dev/null";
-    dup2(open(in.c_str(), O_RDONLY), 0);
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    std::vector<char*> argvector;
-    for (const std::string& a : command) argvector.push_back(const_cast<char*>(a.c_str()));
-    argvector.push_back(nullptr);
-    execvp(argvector[0], argvector.data());
-    _exit(127);
+}  // namespace
+
+int runcase(int argc, char** argv) {
+  const bool withmemcheck = argc == 4 && std::string(argv[1]) == "--memcheck";
+  if (argc != 3 && !withmemcheck) {
+    std::fprintf(stderr, "usage: caserunner [--memcheck] <calclist binary> <case folder>\n");
+    return 2;
   }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  const fs::path binary = fs::absolute(argv[argc - 2]);
+  const fs::path casedir = fs::absolute(argv[argc - 1]);
+  std::string pattern = (fs::temp_directory_path() / "calclist-case-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const fs::path work = pattern;
+  const std::vector<fs::path> inputs = copycase(casedir, work);
+
+  const int expectedstatus = std::atoi(slurp(casedir / "status").value_or("0").c_str());
+  const std::optional<std::string> stdinname = slurp(casedir / "stdin");
+  const fs::path log = work / ".valgrind";
+  // A new session has no controlling terminal, so the banner goes to
+  // standard error where it can be compared.
+  command c{.dir = work,
+            .in = stdinname ? stdinname->substr(0, stdinname->find('\n')) : "/dev/null",
+            .out = work / ".stdout",
+            .err = work / ".stderr"};
+  if (withmemcheck) c.argv = memcheck(expectedstatus, log);
+  c.argv.push_back(binary);
+  for (const std::string& a : arguments(casedir)) c.argv.push_back(a);
+  const int status = runcommand(c);
 
   bool ok = true;
-  const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   if (status != expectedstatus) {
     std::fprintf(stderr, "exit status %d, expected %d\n", status, expectedstatus);
     ok = false;
   }
-  ok &= same("stdout", slurp(casedir / "expected.stdout").value_or(""), slurp(out).value_or(""));
-  ok &= same("stderr", slurp(casedir / "expected.stderr").value_or(""), slurp(err).value_or(""));
+  ok &= same("stdout", slurp(casedir / "expected.stdout").value_or(""), readfile(c.out));
+  ok &= same("stderr", slurp(casedir / "expected.stderr").value_or(""), readfile(c.err));
 
   const std::optional<std::string> expectedlist = slurp(casedir / "expected.hp");
   const std::optional<std::string> list = slurp(work / "doc.hp");
@@ -163,11 +148,11 @@ int runcase(int argc, char** argv) {
     ok = false;
   }
   for (const fs::path& input : inputs)
-    ok &= same(input.string() + " (must be unchanged)", *slurp(casedir / input),
-               slurp(work / input).value_or(""));
+    ok &= same(input.string() + " (must be unchanged)", readfile(casedir / input),
+               readfile(work / input));
 
-  if (memcheck) {
-    const std::string report = slurp(log).value_or("");
+  if (withmemcheck) {
+    const std::string report = readfile(log);
     if (!report.empty()) std::fprintf(stderr, "valgrind:\n%s", report.c_str());
     ok &= report.empty();
   }

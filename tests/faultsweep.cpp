@@ -14,32 +14,20 @@
 // rules, naming it.
 //
 // usage: faultsweep <calclist binary> <shim library> <source directory>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "testing/process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spill(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 struct fault {
   std::string call;
@@ -55,25 +43,18 @@ struct outcome {
 // Runs calclist in `dir` with the shim and `f` (n 0: none).
 outcome run(const std::string& binary, const std::string& shim, const fs::path& dir, const fault& f,
             const fs::path& counts = {}) {
-  const fs::path out = dir / ".stdout";
-  const pid_t pid = fork();
-  if (pid < 0) return {-1, "fork failed"};
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    dup2(open("/dev/null", O_RDONLY), 0);
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    dup2(open("/dev/null", O_WRONLY), 2);
-    setenv("LD_PRELOAD", shim.c_str(), 1);
-    setenv("CALCLIST_FAULT_CALL", f.call.c_str(), 1);
-    setenv("CALCLIST_FAULT_KIND", f.kind.c_str(), 1);
-    setenv("CALCLIST_FAULT_N", std::to_string(f.n).c_str(), 1);
-    if (!counts.empty()) setenv("CALCLIST_FAULT_COUNTS", counts.c_str(), 1);
-    execl(binary.c_str(), binary.c_str(), "doc.txt", "doc.hp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus), slurp(out)};
+  const command c{.argv = {binary, "doc.txt", "doc.hp"},
+                  .dir = dir,
+                  .out = dir / ".stdout",
+                  .setup = [&] {
+                    setenv("LD_PRELOAD", shim.c_str(), 1);
+                    setenv("CALCLIST_FAULT_CALL", f.call.c_str(), 1);
+                    setenv("CALCLIST_FAULT_KIND", f.kind.c_str(), 1);
+                    setenv("CALCLIST_FAULT_N", std::to_string(f.n).c_str(), 1);
+                    if (!counts.empty()) setenv("CALCLIST_FAULT_COUNTS", counts.c_str(), 1);
+                  }};
+  const int status = runcommand(c);
+  return {status, readfile(c.out)};
 }
 
 // The stop code calclist gives for an errno.
@@ -139,13 +120,13 @@ int main(int argc, char** argv) {
   const std::string binary = fs::absolute(argv[1]);
   const std::string shim = fs::absolute(argv[2]);
   const fs::path source = argv[3];
-  const std::string table = slurp(source / "cvt.lst");
+  const std::string table = readfile(source / "cvt.lst");
   const std::string old = "an old list\r\n";
   const struct {
     const char* label;
     std::string doc;
     unsigned long most;  // values of N per call and fault
-  } documents[] = {{"manual", slurp(source / "Calclist.doc"), 150},
+  } documents[] = {{"manual", readfile(source / "Calclist.doc"), 150},
                    {"1 MB document", largedocument(), 30}};
 
   const std::vector<std::string> errnos = {std::to_string(EIO),    std::to_string(ENOSPC),
@@ -167,7 +148,7 @@ int main(int argc, char** argv) {
     };
     prepare();
     const outcome clean = run(binary, shim, dir, {"none", "0", 0}, dir / ".counts");
-    const std::string list = slurp(dir / "doc.hp");
+    const std::string list = readfile(dir / "doc.hp");
     if (clean.status != 0 || !clean.out.empty()) {
       std::fprintf(stderr, "%s: the clean run failed: %d\n", d.label, clean.status);
       return 1;
@@ -187,7 +168,7 @@ int main(int argc, char** argv) {
           prepare();
           const outcome o = run(binary, shim, dir, {call, kind, n});
           ++runs;
-          const std::string output = slurp(dir / "doc.hp");
+          const std::string output = readfile(dir / "doc.hp");
           std::string why;
           if (transient && (o.status != 0 || output != list)) {
             why = "a transient fault changed the run";
@@ -196,7 +177,7 @@ int main(int argc, char** argv) {
           } else if (!(o.out.empty() || isstopline(o.out, o.status)) ||
                      (o.status != 0) != !o.out.empty()) {
             why = "standard output: " + o.out;
-          } else if (slurp(dir / "doc.txt") != d.doc || slurp(dir / "cvt.lst") != table) {
+          } else if (readfile(dir / "doc.txt") != d.doc || readfile(dir / "cvt.lst") != table) {
             why = "an input changed";
           } else if (o.status == 0 ? output != list
                                    : output != old && list.compare(0, output.size(), output) != 0) {
