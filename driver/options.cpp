@@ -1,9 +1,23 @@
 #include "driver/options.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "document/wrap.h"
+
+namespace {
+
+// The option of the table that `word` names, or nullptr.
+const optionspec* optionnamed(std::string_view word) {
+  for (const optionspec& spec : optiontable) {
+    if (word == std::string("-") + spec.shortname || word == "--" + std::string(spec.longname))
+      return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 options parseoptions(int argc, const char* const* argv) {
   options o;
@@ -14,33 +28,40 @@ options parseoptions(int argc, const char* const* argv) {
       ++k;
       break;
     }
-    if (a == "-h" || a == "--help") {
-      o.help = true;
-    } else if (a == "-V" || a == "--version") {
-      o.version = true;
-    } else if (a == "-q" || a == "--quiet") {
-      o.quiet = true;
-    } else if (a == "-p" || a == "--preview") {
-      o.preview = true;
-    } else if (a == "-w" || a == "--wrap") {
-      const char* n = k + 1 < argc ? argv[k + 1] : "";
-      char* end = nullptr;
-      const unsigned long width = std::strtoul(n, &end, 10);
-      if (*n < '0' || *n > '9' || *end != '\0' || width < minwrap || width > maxwrap) {
-        o.error = "option " + std::string(a) + " needs a width from " + std::to_string(minwrap) +
-                  " to " + std::to_string(maxwrap);
-        return o;
+    const optionspec* spec = optionnamed(a);
+    if (spec == nullptr) break;
+    const char* value = spec->value.empty() ? nullptr : k + 1 < argc ? argv[++k] : "";
+    switch (spec->shortname) {
+      case 'h':
+        o.help = true;
+        break;
+      case 'V':
+        o.version = true;
+        break;
+      case 'q':
+        o.quiet = true;
+        break;
+      case 'p':
+        o.preview = true;
+        break;
+      case 'w': {
+        char* end = nullptr;
+        const unsigned long width = std::strtoul(value, &end, 10);
+        if (*value < '0' || *value > '9' || *end != '\0' || width < minwrap || width > maxwrap) {
+          o.error = "option " + std::string(a) + " needs a width from " + std::to_string(minwrap) +
+                    " to " + std::to_string(maxwrap);
+          return o;
+        }
+        o.wrap = width;
+        break;
       }
-      o.wrap = width;
-      ++k;
-    } else if (a == "-t" || a == "--table") {
-      if (k + 1 == argc || argv[k + 1][0] == '\0') {
-        o.error = "option " + std::string(a) + " needs a file name";
-        return o;
-      }
-      o.table = argv[++k];
-    } else {
-      break;
+      case 't':
+        if (*value == '\0') {
+          o.error = "option " + std::string(a) + " needs a file name";
+          return o;
+        }
+        o.table = value;
+        break;
     }
   }
   for (; k < argc; ++k) o.names.emplace_back(argv[k]);

@@ -1,20 +1,32 @@
-// The command line: options first, each exactly as written below, then the
-// two names. Anything else that begins with "-" is a name, and "--" ends the
-// options. A name "-" stands for standard input (the first) or standard
-// output (the second), like an empty name.
-//
-//   -h, --help         usage on standard output
-//   -V, --version      the version on standard output
-//   -t, --table FILE   the conversion table, instead of cvt.lst
-//   -q, --quiet        no warnings
-//   -w, --wrap N       body lines wrapped to N calculator characters (8-255)
-//   -p, --preview      the pages on standard output instead of a list
+// The command line: options first, each exactly as written in the table
+// below, then the two names. Anything else that begins with "-" is a name,
+// and "--" ends the options. A name "-" stands for standard input (the
+// first) or standard output (the second), like an empty name.
 #ifndef DRIVER_OPTIONS_H_
 #define DRIVER_OPTIONS_H_
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// One option: "-x" and "--long", and the name of its value when it takes
+// one. --help, README.md, calclist.1 and Calclist.doc list the same options,
+// and options_test.cpp holds them to this table.
+struct optionspec {
+  char shortname;
+  std::string_view longname;
+  std::string_view value;
+};
+
+inline constexpr optionspec optiontable[] = {
+    {'t', "table", "FILE"},  // the conversion table, instead of cvt.lst
+    {'q', "quiet", ""},      // no warnings
+    {'w', "wrap", "N"},      // body lines wrapped to N calculator characters (8-255)
+    {'p', "preview", ""},    // the pages on standard output instead of a list
+    {'h', "help", ""},       // usage on standard output
+    {'V', "version", ""},    // the version on standard output
+};
 
 struct options {
   bool help = false;

@@ -4,7 +4,7 @@
 //
 // A list holds at most 16,380 elements; appending to a full list stops with
 // 214, asking for a position outside it stops with 213, and no memory for a
-// record or a larger list stops with 203 (see installstops).
+// record or a larger list stops with 203 (see installstops, foundation/process.h).
 #ifndef FOUNDATION_TLIST_H_
 #define FOUNDATION_TLIST_H_
 

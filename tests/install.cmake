@@ -20,9 +20,20 @@ execute_process(COMMAND ${PREFIX}/bin/calclist ${PREFIX}/share/calclist/Calclist
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
   message(FATAL_ERROR "installed calclist failed: ${rc} ${out}")
 endif()
-# "%%HP: T(3)A(D)F(.);", LF, "{ "
-file(READ ${PREFIX}/work/Calclist.hp head LIMIT 22 HEX)
-if(NOT head STREQUAL "252548503a20542833294128442946282e293b0a7b20")
-  message(FATAL_ERROR "unexpected list start: ${head}")
+# The list starts with the transfer header, an LF and the list opener, as
+# the list format spells them.
+file(STRINGS ${SOURCE_DIR}/document/listformat.h format REGEX "(transferheader|listopen) = ")
+string(REGEX MATCH "transferheader = \"([^\"]*)\"" _ "${format}")
+# file(STRINGS) writes each ";" of a line as "\;".
+string(REPLACE "\\;" ";" header "${CMAKE_MATCH_1}")
+string(REGEX MATCH "listopen = \"([^\"]*)\"" _ "${format}")
+set(expected "${header}\n${CMAKE_MATCH_1}")
+# Compared in hex, as the header holds the ";" that CMake splits lists at.
+string(HEX "${expected}" expected)
+string(LENGTH "${expected}" length)
+math(EXPR length "${length} / 2")
+file(READ ${PREFIX}/work/Calclist.hp head LIMIT ${length} HEX)
+if(header STREQUAL "" OR NOT head STREQUAL expected)
+  message(FATAL_ERROR "unexpected list start: ${head}, not ${expected}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})
