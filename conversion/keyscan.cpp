@@ -16,16 +16,17 @@ bool has(const std::array<std::uint64_t, 4>& set, unsigned char b) {
 // The entries p to p + 63 whose byte in `column` is b: bit k for entry p + k.
 std::uint64_t agreeing(const unsigned char* column, int p, unsigned char b) {
   std::uint64_t word = 0;
+  column += p;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
-  for (int j = 0; j < 4; ++j) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + p + 16 * j));
+  for (std::size_t j = 0; j < 4; ++j) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + 16 * j));
     word |= static_cast<std::uint64_t>(
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
             << (16 * j);
   }
 #else
-  for (int k = 0; k < 64; ++k) word |= std::uint64_t{column[p + k] == b} << k;
+  for (int k = 0; k < 64; ++k) word |= std::uint64_t{column[k] == b} << k;
 #endif
   return word;
 }
@@ -57,11 +58,11 @@ std::size_t firsthigh(const unsigned char* p, std::size_t n) {
 
 void keyscan::add(const tcvt& entry) {
   const int k = count_++;
+  const auto at = static_cast<std::size_t>(k);
   for (std::size_t c = 0; c < maxkey; ++c) {
     std::vector<unsigned char>& column = columns_[c];
-    if (column.size() < static_cast<std::size_t>(k + 1 + block))
-      column.resize(2 * column.size() + 1 + block, 0);
-    column[static_cast<std::size_t>(k)] = entry.inp.data[c];
+    if (column.size() < at + 1 + block) column.resize(2 * column.size() + 1 + block, 0);
+    column[at] = entry.inp.data[c];
   }
   lengths_.push_back(entry.inp.len);
   codes_.push_back(entry.out);

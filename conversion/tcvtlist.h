@@ -27,8 +27,8 @@ inline bool match(const tcvt& cvtp, std::string_view st) {
 class tcvtlist {
  public:
   tcvtlist() = default;
-  tcvtlist(tcvtlist&&) = default;
-  tcvtlist& operator=(tcvtlist&&) = default;
+  tcvtlist(tcvtlist&&) noexcept = default;
+  tcvtlist& operator=(tcvtlist&&) noexcept = default;
 
   int count() const { return entries_.count(); }
 

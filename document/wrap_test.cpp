@@ -7,8 +7,6 @@
 
 #include "document/writer.h"
 
-#include "document/writer.h"
-
 namespace {
 
 std::vector<std::string> wrap(const std::string& line, std::size_t width) {

@@ -25,8 +25,7 @@ class layout {
   // An index string (" 2 Intro") for section i.
   void addindex(int i, int page) {
     const std::string_view name = doc_.indexlist.at(i).info.view();
-    add(list_.made.emplace_back(pagelabel(page) + " " + std::string(name)),
-        doc_.lineofsection(i));
+    add(list_.made.emplace_back(pagelabel(page) + " " + std::string(name)), doc_.lineofsection(i));
   }
 
   // A section header string (" 2 [Intro]") for section i. With a width,

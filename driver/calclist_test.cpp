@@ -221,7 +221,7 @@ TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
 // screen.
 TEST(CalclistTest, ManualConverts) {
   const workdir dir({{"Calclist.doc", readfile(CALCLIST_SOURCE_DIR "/Calclist.doc")},
-                                   {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
+                     {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
   const result r = run(dir, {"Calclist.doc", "Calclist.hp"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");

@@ -26,9 +26,7 @@ class plainshaper final : public bodyshaper {
   plainshaper(const tcvtlist& cvts, const unconvertednotes& unconverted)
       : cvts_(cvts), unconverted_(unconverted) {}
   std::size_t needs() const override { return maxline; }
-  void shape(std::string_view line, long, const storeline& store) override {
-    store(line);
-  }
+  void shape(std::string_view line, long, const storeline& store) override { store(line); }
   void convertbody(tdocument& doc) override {
     cvtbody(cvts_, doc.bodylist, [&](int c, std::string_view sequence) {
       unconverted_(doc.source, doc.lineofbody(c), sequence);

@@ -32,7 +32,8 @@ struct exitcode {
 inline constexpr exitcode exitcodes[] = {
     {completed, "list written, or usage shown"},
     {usageerror,
-     "the command line is wrong (an option without its value, a `--wrap` width outside 8 to 255, or `--preview` with an output): a reason on standard error and no stop line"},
+     "the command line is wrong (an option without its value, a `--wrap` width outside 8 to 255, "
+     "or `--preview` with an output): a reason on standard error and no stop line"},
     {filenotfound, "file not found (cvt.lst or the source)"},
     {pathnotfound, "path not found: a missing directory, a name too long, too many links"},
     {toomanyfiles, "too many open files"},

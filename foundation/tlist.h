@@ -26,8 +26,8 @@ class tlist {
  public:
   // `what` names the elements in the reason a full list stops with.
   explicit tlist(std::string_view what = "elements") : what_(what) {}
-  tlist(tlist&&) = default;
-  tlist& operator=(tlist&&) = default;
+  tlist(tlist&&) noexcept = default;
+  tlist& operator=(tlist&&) noexcept = default;
   ~tlist() { destroy(); }
 
   int count() const { return static_cast<int>(items_.size()); }

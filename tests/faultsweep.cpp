@@ -43,16 +43,15 @@ struct outcome {
 // Runs calclist in `dir` with the shim and `f` (n 0: none).
 outcome run(const std::string& binary, const std::string& shim, const fs::path& dir, const fault& f,
             const fs::path& counts = {}) {
-  const command c{.argv = {binary, "doc.txt", "doc.hp"},
-                  .dir = dir,
-                  .out = dir / ".stdout",
-                  .setup = [&] {
-                    setenv("LD_PRELOAD", shim.c_str(), 1);
-                    setenv("CALCLIST_FAULT_CALL", f.call.c_str(), 1);
-                    setenv("CALCLIST_FAULT_KIND", f.kind.c_str(), 1);
-                    setenv("CALCLIST_FAULT_N", std::to_string(f.n).c_str(), 1);
-                    if (!counts.empty()) setenv("CALCLIST_FAULT_COUNTS", counts.c_str(), 1);
-                  }};
+  const auto shimmed = [&] {
+    setenv("LD_PRELOAD", shim.c_str(), 1);
+    setenv("CALCLIST_FAULT_CALL", f.call.c_str(), 1);
+    setenv("CALCLIST_FAULT_KIND", f.kind.c_str(), 1);
+    setenv("CALCLIST_FAULT_N", std::to_string(f.n).c_str(), 1);
+    if (!counts.empty()) setenv("CALCLIST_FAULT_COUNTS", counts.c_str(), 1);
+  };
+  const command c{
+      .argv = {binary, "doc.txt", "doc.hp"}, .dir = dir, .out = dir / ".stdout", .setup = shimmed};
   const int status = runcommand(c);
   return {status, readfile(c.out)};
 }
