@@ -31,6 +31,17 @@ namespace {
 
 constexpr int maxbody = maxcollection;
 
+// The bytes of a list of one section "A" with `lines` body lines of `width`
+// bytes each: the header and opener, the index string, the index filler,
+// the section header string, the body strings and the closer. A string is
+// its text in quotes and CR LF.
+std::size_t onesectionlist(std::size_t lines, std::size_t width) {
+  const auto string = [](std::size_t text) { return text + 4; };
+  return transferheader.size() + 1 + listopen.size() + string(pagelabel(2).size() + 2) +
+         (pagesize - 1) * string(0) + string(pagelabel(2).size() + 4) + lines * string(width) +
+         listclose.size() + 2;
+}
+
 TEST(CalclistTest, BannerGoesToTheTerminal) {
   const workdir dir;
   termios raw{};
@@ -77,9 +88,7 @@ TEST(CalclistTest, KeyboardBreakEndsWith255) {
 // Documents at the list limit convert; one element more stops with 214 after
 // the output was created and before anything was written to it.
 TEST(CalclistTest, DocumentLimits) {
-  // Header and opener, the index string, 9 fillers, the section header, the
-  // body strings and the closing brace.
-  const std::size_t fullsection = 22u + 8 + 9 * 4 + 10 + 5 * maxbody + 3;
+  const std::size_t fullsection = onesectionlist(maxbody, 1);
   struct row {
     const char* label;
     std::string doc;
@@ -147,7 +156,7 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
       EXPECT_EQ(r.err, "calclist: out of memory\n");
       EXPECT_EQ(list, "") << mb;
     } else if (r.status == 0) {
-      EXPECT_EQ(list.size(), 22u + 8 + 9 * 4 + 10 + 254 * 16000 + 3) << mb;
+      EXPECT_EQ(list.size(), onesectionlist(16000, 250)) << mb;
     } else {
       EXPECT_EQ(r.status, 127) << mb << " MB";  // the loader could not map the program
     }
@@ -232,7 +241,7 @@ TEST(CalclistTest, ManualConverts) {
     return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
   };
   for (const std::string& s : strings) {
-    EXPECT_LE(s.size(), 22u) << s;
+    EXPECT_LE(s.size(), screenwidth) << s;
     // A lead byte followed by its continuation bytes is UTF-8 left unconverted.
     for (std::size_t k = 0; k < s.size(); ++k) {
       const auto b = static_cast<unsigned char>(s[k]);

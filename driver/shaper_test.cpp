@@ -1,0 +1,70 @@
+#include "driver/shaper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/warnings.h"
+#include "testing/memchannel.h"
+#include "testing/tables.h"
+
+namespace {
+
+// The document read from `source` with the shaper for `wrap`, its body
+// converted as the run converts it, as "line:text" strings.
+std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
+                                   const std::string& source) {
+  memchannel bytes(source);
+  textfile inf;
+  inf.reset(bytes);
+  const unconvertednotes unconverted(cvts);
+  const auto shaper = makeshaper(wrap, cvts, unconverted, inf.shownname());
+  tdocument doc = readsections(inf, *shaper);
+  shaper->convertbody(doc);
+  inf.close();
+  std::vector<std::string> body;
+  for (int c = 0; c < doc.bodylist.count(); ++c)
+    body.push_back(std::to_string(doc.lineofbody(c)) + ":" +
+                   std::string(doc.bodylist.at(c).info.view()));
+  return body;
+}
+
+// Without a width a line is stored cut to 255 bytes and converted after
+// reading; with one it is converted, then wrapped, counting a converted
+// key as one character. Either way a byte the table leaves is told at its
+// line.
+TEST(ShaperTest, PlainAndWrapped) {
+  const tcvtlist cvts = maketable({{"->", 141}});
+  const std::string x300(300, 'x');
+  const std::string source = "[A]\r\nab->cd ef->gh\r\n" + x300 + "\r\n\xE9\r\n";
+  const std::string unconverted =
+      "calclist: standard input:4: warning: the byte E9 is not in the table and is written as it "
+      "is; add it to the table\n";
+  EXPECT_EQ(shapebody(cvts, 0, source),
+            (std::vector<std::string>{"2:ab\x8D"
+                                      "cd ef\x8Dgh",
+                                      "3:" + x300.substr(0, 255), "4:\xE9"}));
+  EXPECT_EQ(warnings().take(),
+            (std::vector<std::string>{"calclist: standard input:3: warning: line longer than 255 "
+                                      "bytes: cut to 255\n",
+                                      unconverted}));
+
+  std::vector<std::string> wrapped = {
+      "2:ab\x8D"
+      "cd",
+      "2:ef\x8Dgh"};
+  for (std::size_t at = 0; at < x300.size(); at += 8) wrapped.push_back("3:" + x300.substr(at, 8));
+  wrapped.push_back("4:\xE9");
+  EXPECT_EQ(shapebody(cvts, 8, source), wrapped);
+  EXPECT_EQ(warnings().take(), (std::vector<std::string>{unconverted}));
+}
+
+// An empty table converts nothing on purpose, and tells nothing.
+TEST(ShaperTest, EmptyTableTellsNothing) {
+  const tcvtlist cvts;
+  EXPECT_EQ(shapebody(cvts, 0, "[A]\r\n\xE9\r\n"), (std::vector<std::string>{"2:\xE9"}));
+  EXPECT_TRUE(warnings().take().empty());
+}
+
+}  // namespace
