@@ -20,6 +20,7 @@
 #include "driver/banner.h"
 #include "foundation/runerror.h"
 #include "foundation/shown.h"
+#include "foundation/utf8.h"
 #include "foundation/tlist.h"
 #include "testing/benchdocs.h"
 #include "testing/liststrings.h"
@@ -237,18 +238,11 @@ TEST(CalclistTest, ManualConverts) {
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> strings = bodystrings(readfile(dir / "Calclist.hp"));
   ASSERT_GT(strings.size(), 100u);
-  const auto continuation = [](const std::string& s, std::size_t k) {
-    return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
-  };
   for (const std::string& s : strings) {
     EXPECT_LE(s.size(), screenwidth) << s;
-    // A lead byte followed by its continuation bytes is UTF-8 left unconverted.
-    for (std::size_t k = 0; k < s.size(); ++k) {
-      const auto b = static_cast<unsigned char>(s[k]);
-      const bool two = b >= 0xC2 && b <= 0xDF && continuation(s, k + 1);
-      const bool three = b >= 0xE0 && b <= 0xEF && continuation(s, k + 1) && continuation(s, k + 2);
-      EXPECT_FALSE(two || three) << "unconverted UTF-8 in: " << s;
-    }
+    // A whole UTF-8 sequence is a character left unconverted.
+    for (std::size_t k = 0; k < s.size(); ++k)
+      EXPECT_LT(utf8sequence(s, k), 2u) << "unconverted UTF-8 in: " << s;
   }
 }
 

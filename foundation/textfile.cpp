@@ -112,8 +112,8 @@ long textfile::fdchannel::write(const unsigned char* p, std::size_t n) {
 textfile::textfile(std::size_t buffersize) : buffer_(buffersize) {}
 
 textfile::~textfile() {
-  if (mode_ == mode::input) clearreadplace(&lastline_);
-  if (mode_ != mode::closed && ownsdescriptor()) ::close(fdc_.fd);
+  if (state_ == state::input) clearreadplace(&lastline_);
+  if (state_ != state::closed && ownsdescriptor()) ::close(fdc_.fd);
 }
 
 void textfile::assign(std::string name, std::string_view missing) {
@@ -123,7 +123,7 @@ void textfile::assign(std::string name, std::string_view missing) {
 
 std::string_view textfile::shownname() const {
   if (!isstandard()) return name_;
-  return mode_ == mode::output ? "standard output" : "standard input";
+  return state_ == state::output ? "standard output" : "standard input";
 }
 
 void textfile::oserrorstop(int err, stopsite where) const {
@@ -132,22 +132,22 @@ void textfile::oserrorstop(int err, stopsite where) const {
   stop(code, where, {.name = shownname(), .text = notfound ? missing_ : std::strerror(err)});
 }
 
-void textfile::open(bytechannel& channel, mode m) {
+void textfile::open(bytechannel& channel, state m) {
   channel_ = &channel;
-  mode_ = m;
+  state_ = m;
   pos_ = end_ = 0;
   physicalend_ = false;
   result_ = 0;
   nextline_ = lastline_ = 1;
   cut_ = 0;
-  if (m == mode::input) setreadplace(shownname(), &lastline_);
+  if (m == state::input) setreadplace(shownname(), &lastline_);
 }
 
 void textfile::reset() {
   const int fd = isstandard() ? STDIN_FILENO : ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) oserrorstop(errno, stopsite::openinput);
   fdc_.fd = fd;
-  open(fdc_, mode::input);
+  open(fdc_, state::input);
   struct stat st;
   if (::fstat(fd, &st) != 0) oserrorstop(errno, stopsite::examineinput);
   // Opening a directory succeeds here; only its first read would fail, after
@@ -163,26 +163,26 @@ void textfile::rewrite() {
   const int fd = isstandard()
                      ? STDOUT_FILENO
                      : ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  mode_ = mode::output;
+  state_ = state::output;
   if (fd < 0) oserrorstop(errno, stopsite::openoutput);
   fdc_.fd = fd;
   struct stat st;
   fdc_.chardevice_ = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
-  open(fdc_, mode::output);
+  open(fdc_, state::output);
 }
 
-void textfile::reset(bytechannel& channel) { open(channel, mode::input); }
+void textfile::reset(bytechannel& channel) { open(channel, state::input); }
 
-void textfile::rewrite(bytechannel& channel) { open(channel, mode::output); }
+void textfile::rewrite(bytechannel& channel) { open(channel, state::output); }
 
 void textfile::close() {
-  if (mode_ == mode::output) {
+  if (state_ == state::output) {
     flushbuffer();
     if (result_ != 0) stop(result_, stopsite::flushatclose, writereason());
   }
-  if (mode_ == mode::input) clearreadplace(&lastline_);
+  if (state_ == state::input) clearreadplace(&lastline_);
   const bool release = ownsdescriptor();
-  mode_ = mode::closed;
+  state_ = state::closed;
   if (release && ::close(fdc_.fd) != 0) oserrorstop(errno, stopsite::closefile);
 }
 

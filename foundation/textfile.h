@@ -131,13 +131,13 @@ class textfile {
     int fd = -1;
     bool chardevice_ = false;
   };
-  enum class mode { closed, input, output };
+  enum class state { closed, input, output };
 
   bool isstandard() const { return name_.empty(); }
   [[noreturn]] void oserrorstop(int err, stopsite where) const;
   stopreason writereason() const;
   bool ownsdescriptor() const { return channel_ == &fdc_ && !isstandard(); }
-  void open(bytechannel& channel, mode m);
+  void open(bytechannel& channel, state m);
   // Next byte without consuming it, or -1 at the physical end.
   int peek();
   bool fill();
@@ -153,7 +153,7 @@ class textfile {
   std::string name_;
   std::string_view missing_;
   fileid id_;
-  mode mode_ = mode::closed;
+  state state_ = state::closed;
   fdchannel fdc_;
   bytechannel* channel_ = nullptr;
   std::vector<unsigned char> buffer_;
