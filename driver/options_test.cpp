@@ -118,14 +118,20 @@ std::set<char> lettersof(const std::string& text, const std::regex& pattern) {
   return letters;
 }
 
-// --help, the README, the man page and the manual each list every option of
-// the table, spelled as the table spells it, and no other.
+// --help, the README, the man page, the manual and the bash completion each
+// list every option of the table, spelled as the table spells it, and no
+// other.
 TEST(OptionsTest, DocumentsListTheOptionTable) {
   const workdir dir;
   const std::string help = run(dir, {"--help"}).out;
   const std::string readme = readsource("README.md");
   const std::string page = readsource("calclist.1");
   const std::string manual = readsource("Calclist.doc");
+  const std::string completion = readsource("packaging/calclist.bash-completion");
+  const std::regex offered(R"re(compgen -W "(-[^"]*)")re");
+  std::smatch words;
+  ASSERT_TRUE(std::regex_search(completion, words, offered));
+  const std::string offers = " " + words[1].str() + " ";
   const std::size_t from = page.find(".SH OPTIONS");
   const std::string options = page.substr(from, page.find(".SH ", from + 1) - from);
 
@@ -145,11 +151,13 @@ TEST(OptionsTest, DocumentsListTheOptionTable) {
     EXPECT_NE(readme.find("| `" + s + v + "`, `" + l + v + "` |"), std::string::npos) << s;
     EXPECT_NE(options.find(".TP\n" + manentry + "\n"), std::string::npos) << manentry;
     EXPECT_NE(manual.find("\r\n" + s + v + ", " + l + v), std::string::npos) << s;
+    EXPECT_NE(offers.find(" " + s + " " + l + " "), std::string::npos) << s;
   }
   EXPECT_EQ(lettersof(help, std::regex(R"(\n  -(\w), --)")), table);
   EXPECT_EQ(lettersof(readme, std::regex(R"(\n\| `-(\w)[ `])")), table);
   EXPECT_EQ(lettersof(options, std::regex(R"(\.TP\n\.BR \\-(\w))")), table);
   EXPECT_EQ(lettersof(manual, std::regex(R"(\r\n-(\w)[ ,])")), table);
+  EXPECT_EQ(lettersof(offers, std::regex(R"( -(\w) )")), table);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
-foreach(f bin/calclist share/man/man1/calclist.1 share/calclist/Calclist.doc
+foreach(f bin/calclist share/man/man1/calclist.1.gz share/calclist/Calclist.doc
           share/calclist/cvt.lst)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
