@@ -24,7 +24,7 @@ TEST(PreviewTest, GlyphsFromTheFirstUtf8Key) {
   EXPECT_EQ(g.width[200], 4u);
   EXPECT_EQ(g.shown[31], "…");
   EXPECT_EQ(g.shown[1], "■");
-  EXPECT_EQ(g.shown['A'], "A");
+  EXPECT_EQ(g.shown[static_cast<unsigned char>('A')], "A");
 }
 
 // Pages of ten strings in boxes `width` columns wide: a double quote as the
