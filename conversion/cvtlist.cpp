@@ -15,13 +15,17 @@ tcvtlist readcvtlist(textfile& inf) {
     auto convt = std::make_unique<tcvt>();
     inf.readline(convt->inp);
     if (std::memchr(convt->inp.data, lf, convt->inp.len) != nullptr) {
-      warnings().note("table lf", inf.shownname(), inf.line(), [] {
-        return "key line holds LF bytes: a table saved with LF line ends loads as one key; "
-               "convert it " +
-               std::string(lfadvice);
+      warnings().note("table lf", inf.shownname(), inf.line(),
+                      [] { return "key line: " + std::string(lonelf); });
+    }
+    const std::int32_t code = inf.readinteger();
+    convt->out = static_cast<std::uint8_t>(code);
+    if (code < 0 || code > 255) {
+      warnings().note("code range", inf.shownname(), inf.line(), [&] {
+        return "code " + std::to_string(code) + " is not a calculator character (0 to 255); " +
+               std::to_string(convt->out) + " is used";
       });
     }
-    convt->out = static_cast<std::uint8_t>(inf.readinteger());
     inf.skipline();
     cvts.append(std::move(convt));
   }

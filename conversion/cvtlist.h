@@ -1,6 +1,6 @@
 // The conversion table, "cvt.lst" in the current directory: which byte
 // sequence of the source becomes which single calculator code. The file is a
-// DOS text file of entries, each a key line (its first 20 bytes are the key;
+// text file (foundation/textfile.h) of entries, each a key line (its first 20 bytes are the key;
 // blanks count) followed by a code read as a number (decimal, or hex after
 // "$", optionally signed; blank lines before it are skipped, the rest of its
 // line is ignored, and its low 8 bits are the code). The table ends at the end
@@ -21,7 +21,8 @@ inline constexpr const char* cvtfilename = "cvt.lst";
 
 // Reads the entries of `inf`, already open, after a UTF-8 byte-order mark if
 // the text starts with one. Stops with 106 for a bad code. Warns of a table
-// that has bytes but no entry, and of key lines holding LF bytes.
+// that has bytes but no entry, of key lines holding an LF kept as a byte, and
+// of codes outside 0 to 255, which keep their low 8 bits.
 tcvtlist readcvtlist(textfile& inf);
 
 // Opens the table file `name` ("cvt.lst" in the current directory unless

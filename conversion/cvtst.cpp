@@ -9,16 +9,14 @@ std::string_view sequenceat(std::string_view text, std::size_t at) {
   return text.substr(at, std::max<std::size_t>(1, utf8sequence(text, at)));
 }
 
-std::size_t cvtst(const tcvtlist& PC, tline& P) {
-  const keyscan::converted c = PC.scan().convert(P.info.view(), P.info.data);
-  P.info.len = static_cast<std::uint8_t>(c.size);
-  return c.unconverted;
+void cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left) {
+  left.clear();
+  P.info.len = static_cast<std::uint8_t>(PC.scan().convert(P.info.view(), P.info.data, left));
 }
 
-std::size_t cvtline(const tcvtlist& PC, std::string_view line, std::string& out) {
+void cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
+             std::vector<std::size_t>& left) {
+  left.clear();
   out.resize(line.size());
-  const keyscan::converted c =
-      PC.scan().convert(line, reinterpret_cast<unsigned char*>(out.data()));
-  out.resize(c.size);
-  return c.unconverted;
+  out.resize(PC.scan().convert(line, reinterpret_cast<unsigned char*>(out.data()), left));
 }

@@ -16,7 +16,8 @@ std::string convert(const std::vector<entry>& entries, const std::string& text) 
   const tcvtlist PC = maketable(entries);
   tline line{};
   line.info.assign(text);
-  cvtst(PC, line);
+  std::vector<std::size_t> left;
+  cvtst(PC, line, left);
   return std::string(line.info.view());
 }
 
@@ -58,9 +59,8 @@ TEST(CvtstTest, Converts) {
 
 struct converted {
   std::string text;
-  // Where the first byte of 128 or above that was copied lands, or
-  // allconverted.
-  std::size_t unconverted = allconverted;
+  // Where the bytes of 128 and above that were copied land.
+  std::vector<std::size_t> left;
 };
 
 // The converter as the rules state it, with a fresh plain scan for every
@@ -77,8 +77,7 @@ converted reference(const tcvtlist& PC, const std::string& T) {
   converted r;
   const auto copied = [&](std::string_view bytes) {
     for (const char b : bytes) {
-      if (static_cast<unsigned char>(b) >= 128 && r.unconverted == allconverted)
-        r.unconverted = r.text.size();
+      if (static_cast<unsigned char>(b) >= 128) r.left.push_back(r.text.size());
       r.text += b;
     }
   };
@@ -115,13 +114,16 @@ TEST(CvtstTest, AgreesWithPlainReference) {
       tline line{};
       line.info.assign(T);
       const converted want = reference(PC, T);
-      ASSERT_EQ(cvtst(PC, line), want.unconverted) << trial << " " << c;
+      std::vector<std::size_t> left;
+      cvtst(PC, line, left);
+      ASSERT_EQ(left, want.left) << trial << " " << c;
       ASSERT_EQ(hexbytes(line.info.view()), hexbytes(want.text)) << trial << " " << c;
       // A text of any length, keys across the marking windows included.
       const std::string longer = text(random() % 900);
       const converted wantlonger = reference(PC, longer);
       std::string out;
-      ASSERT_EQ(cvtline(PC, longer, out), wantlonger.unconverted) << trial << " " << c;
+      cvtline(PC, longer, out, left);
+      ASSERT_EQ(left, wantlonger.left) << trial << " " << c;
       ASSERT_EQ(hexbytes(out), hexbytes(wantlonger.text)) << trial << " " << c;
     }
   }

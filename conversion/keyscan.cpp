@@ -153,21 +153,20 @@ keyscan::candidate keyscan::longest(std::string_view text) const {
 // Converts the n bytes of T into s and gives the length of the result. T is
 // readable and s writable `slack` bytes past n.
 std::size_t keyscan::run(const unsigned char* T, std::size_t n, unsigned char* s,
-                         std::size_t& unconverted) const {
+                         std::vector<std::size_t>& unconverted) const {
   std::size_t sp = 0;
-  // Copies input bytes, remembering where the first high one lands. Most
-  // runs are short: those are copied as one 32-byte block.
+  // Copies input bytes, remembering where the high ones land. Most runs are
+  // short: those are copied as one 32-byte block.
   const auto copy = [&](std::size_t from, std::size_t count) {
     if (count <= slack) {
       std::memcpy(s + sp, T + from, slack);
     } else {
       std::memcpy(s + sp, T + from, count);
     }
-    if (unconverted == std::string_view::npos) {
-      // Read from the text, not from the bytes just stored.
-      const std::size_t k = firsthigh(T + from, count);
-      if (k < count) unconverted = sp + k;
-    }
+    // Read from the text, not from the bytes just stored.
+    for (std::size_t k = firsthigh(T + from, count); k < count;
+         k += 1 + firsthigh(T + from + k + 1, count - k - 1))
+      unconverted.push_back(sp + k);
     sp += count;
   };
   // A byte that begins no key finds no entry: the runs between the bytes
@@ -201,7 +200,8 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, unsigned char* s
   return sp;
 }
 
-keyscan::converted keyscan::convert(std::string_view text, unsigned char* out) const {
+std::size_t keyscan::convert(std::string_view text, unsigned char* out,
+                             std::vector<std::size_t>& unconverted) const {
   const std::size_t n = text.size();
   // The text, then room for the result, each with its margin; on the stack
   // for a line that fits a record.
@@ -215,8 +215,7 @@ keyscan::converted keyscan::convert(std::string_view text, unsigned char* out) c
   unsigned char* s = T + n + slack;
   if (n > 0) std::memcpy(T, text.data(), n);
   std::memset(T + n, 0, slack);
-  std::size_t unconverted = std::string_view::npos;
   const std::size_t size = run(T, n, s, unconverted);
   if (size > 0) std::memcpy(out, s, size);
-  return {size, unconverted};
+  return size;
 }

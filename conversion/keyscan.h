@@ -47,14 +47,11 @@ class keyscan {
   candidate longest(std::string_view text) const;
 
   // Converts `text` by the greedy rule into `out`, which holds at least
-  // text.size() bytes and may be text's own bytes. `size` is the length of
-  // the result, `unconverted` the position in it of the first byte of 128 or
-  // above that was copied rather than given by the table, or npos.
-  struct converted {
-    std::size_t size;
-    std::size_t unconverted;
-  };
-  converted convert(std::string_view text, unsigned char* out) const;
+  // text.size() bytes and may be text's own bytes, and gives the length of
+  // the result. Appends to `unconverted` the position in the result of every
+  // byte of 128 and above that was copied rather than given by the table.
+  std::size_t convert(std::string_view text, unsigned char* out,
+                      std::vector<std::size_t>& unconverted) const;
 
  private:
   // Entries are compared 64 at a time; the columns hold this much past the
@@ -74,7 +71,7 @@ class keyscan {
   void markkeybytes(const unsigned char* text, std::size_t n,
                     std::array<std::uint64_t, 4>& marks) const;
   std::size_t run(const unsigned char* T, std::size_t n, unsigned char* s,
-                  std::size_t& unconverted) const;
+                  std::vector<std::size_t>& unconverted) const;
 
   int count_ = 0;
   std::array<std::vector<unsigned char>, maxkey> columns_;

@@ -43,18 +43,70 @@ struct sourceline {
   long number = 0;
 };
 
-// Reads one line into `line` and the buffer, keeping `needs` bytes of it,
-// and notes whether it holds an LF and whether it is cut: a header to 255
-// bytes, a body line to the `bodykept` bytes its shaper keeps.
-void readinto(textfile& inf, const tdocument& doc, std::size_t needs, std::size_t bodykept,
-              sourceline& line, linestr& stbuff, bool& sawlf) {
+// Reads one line into `line` and the buffer, keeping `needs` bytes of it.
+void readinto(textfile& inf, std::size_t needs, sourceline& line, linestr& stbuff) {
   inf.readline(line.bytes, needs);
   line.length = line.bytes.size() + inf.cut();
   line.number = inf.line();
   stbuff.assign(line.bytes);
-  sawlf = sawlf || line.bytes.find(static_cast<char>(lf)) != std::string::npos;
-  const std::size_t kept = beginsheader(stbuff) ? maxline : bodykept;
-  if (line.length > kept) notecut(doc, line.number, stbuff.view());
+}
+
+// The position of the first byte of `text` that is not part of UTF-8, or
+// npos. A character cut off at the end of a cut text is not counted.
+std::size_t firstnotutf8(std::string_view text, bool cut) {
+  if (cut && endsinsideutf8(text)) {
+    while (!text.empty() && iscontinuation(static_cast<unsigned char>(text.back())))
+      text.remove_suffix(1);
+    text.remove_suffix(1);
+  }
+  for (std::size_t k = 0; k < text.size();) {
+    if (static_cast<unsigned char>(text[k]) < 0x80) {
+      ++k;
+      continue;
+    }
+    const std::size_t n = utf8sequence(text, k);
+    if (n == 0) return k;
+    k += n;
+  }
+  return std::string_view::npos;
+}
+
+// Notes what the user should know of a line that goes into the list: that
+// it is cut (a header to 255 bytes, a body line to the `kept` bytes its
+// shaper keeps), an LF kept as a byte, tabs (unless the shaper turns them
+// into blanks) and other control bytes, which the calculator shows as small
+// boxes; and keeps the first byte that is not UTF-8.
+void checkline(tdocument& doc, const sourceline& line, const linestr& stbuff, std::size_t kept,
+               bool tabsexpanded) {
+  const bool header = beginsheader(stbuff);
+  const bool cut = line.length > (header ? maxline : kept);
+  if (cut) notecut(doc, line.number, stbuff.view());
+  const std::string_view text = header ? stbuff.view() : std::string_view(line.bytes);
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) continue;
+    if (b == lf) {
+      warnings().note("lone lf", doc.source, line.number, [] { return std::string(lonelf); });
+    } else if (b == '\t') {
+      if (header || !tabsexpanded) {
+        warnings().note("tab", doc.source, line.number, [] {
+          return std::string(
+              "a tab shows as a small box on the calculator; --wrap N turns the tabs of body "
+              "lines into blanks");
+        });
+      }
+    } else {
+      warnings().note("control", doc.source, line.number, [b] {
+        return "the control byte " + hexbytes(std::string(1, static_cast<char>(b))) +
+               " shows as a small box on the calculator (is this a binary file?)";
+      });
+    }
+  }
+  if (doc.notutf8.line == 0) {
+    const std::size_t at = firstnotutf8(text, cut);
+    if (at != std::string_view::npos)
+      doc.notutf8 = {line.number, at + 1, static_cast<unsigned char>(text[at])};
+  }
 }
 
 }  // namespace
@@ -70,24 +122,24 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
   doc.source = inf.shownname();
   inf.skipbom();
   const std::size_t needs = std::max(shape.needs(), maxline);
-  constexpr std::size_t nolimit = std::string::npos;
+  const bool paragraphs = shape.paragraphs();
   sourceline line;
   linestr stbuff{};
   // True while the buffer holds a line just read, not a name left by an
   // extraction; only such a line is a header of the source.
   bool fresh = false;
   bool sawheader = false;
-  bool sawlf = false;
   long headerline = 0;
   // After the first pass the buffer already holds the header that ended the
   // previous body, or a name that itself begins with "[" and is extracted
   // again; so the first loop reads only the preamble.
   while (!inf.eof()) {
     while (!inf.eof() && !beginsheader(stbuff)) {
-      // An ignored line is never told as cut.
-      readinto(inf, doc, needs, nolimit, line, stbuff, sawlf);
+      readinto(inf, needs, line, stbuff);
       fresh = true;
       headerline = line.number;
+      // An ignored line is not looked at.
+      if (beginsheader(stbuff)) checkline(doc, line, stbuff, maxline, false);
     }
     if (fresh && beginsheader(stbuff)) {
       checkheader(doc, headerline, stbuff);
@@ -97,19 +149,31 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
     fresh = false;
     auto indexp = std::make_unique<tindex>();
     indexp->info = stbuff;
-    const storeline store = [&](std::string_view piece) {
+    const auto add = [&](std::string_view piece, long number) {
       auto bodyp = std::make_unique<tline>();
       bodyp->info.assign(piece);
       doc.bodylist.append(std::move(bodyp));
-      doc.bodyline.push_back(line.number);
+      doc.bodyline.push_back(number);
       ++indexp->lines;
     };
+    const storeline store = [&](std::string_view piece) { add(piece, line.number); };
+    // The first of a run of empty lines after a stored body line; kept as
+    // one empty line when the shaper keeps paragraphs and a body line
+    // follows in the same section.
+    long gap = 0;
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, doc, needs, shape.needs(), line, stbuff, sawlf);
+      readinto(inf, needs, line, stbuff);
       fresh = true;
+      if (stbuff.len == 0) {
+        if (gap == 0 && indexp->lines > 0) gap = line.number;
+        continue;
+      }
+      checkline(doc, line, stbuff, shape.needs(), paragraphs);
       if (beginsheader(stbuff)) {
         headerline = line.number;
-      } else if (stbuff.len != 0) {
+      } else {
+        if (gap != 0 && paragraphs) add({}, gap);
+        gap = 0;
         shape.shape(line.bytes, line.number, store);
       }
     }
@@ -127,12 +191,6 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
     warnings().note("no header", doc.source, headerline, [&] {
       return "no header line such as \"[Intro]\": the source is one empty section named " +
              shown(doc.indexlist.at(0).info.view());
-    });
-  }
-  if (sawlf && !inf.sawlineend()) {
-    warnings().note("lf line ends", doc.source, 1, [&] {
-      return "LF line ends and no CR: the whole file is read as one line; convert it first "
-             "with unix2dos, or sed 's/$/\\r/'";
     });
   }
   return doc;

@@ -2,7 +2,8 @@
 // sections by header lines that begin with "[", such as "[Intro]"; the lines
 // after a header, up to the next one, are that section's body. Lines before
 // the first header are ignored, empty body lines are dropped (lines of blanks
-// are kept), and a body line that begins with "[" is always a header.
+// are kept) unless the shaper keeps paragraphs, and a body line that begins
+// with "[" is always a header.
 #ifndef DOCUMENT_READER_H_
 #define DOCUMENT_READER_H_
 
@@ -30,6 +31,10 @@ class lineshaper {
   virtual ~lineshaper() = default;
   // The most bytes of a line that shape() uses; the reader keeps no more.
   virtual std::size_t needs() const = 0;
+  // True when body lines are read as paragraphs: their tabs become blanks,
+  // and a run of empty lines between two body lines of a section is kept as
+  // one empty body line.
+  virtual bool paragraphs() const = 0;
   // Calls store(piece) for each body line that `line` becomes, in order.
   // `line` holds the first needs() bytes of the source line `number`.
   virtual void shape(std::string_view line, long number, const storeline& store) = 0;

@@ -64,7 +64,8 @@ TEST(ReaderTest, Sections) {
       {"bracket left alone by extraction", "[[x\r\ny\r\n", "[(0)|(1) / y"},
       {"empty source", "", " /"},
       {"ctrl-z ends source", "[A]\r\nx\x1A\r\ny\r\n", "A(1) / x"},
-      {"lf-only source is one line", "[A]\nx\ny\n", "AA]\nx\n(0) /"},
+      {"unix text", "junk\n[A]\nx\n\ny\n[B]\nz", "A(2)|B(1) / x|y|z"},
+      {"lone lf in a dos text is data", "[A]\r\nx\ny\r\n", "A(1) / x\ny"},
   };
   for (const row& r : rows) EXPECT_EQ(readdoc(r.source), r.sections) << r.label;
 }

@@ -33,7 +33,7 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   fileid table;
   tcvtlist cvts = loadcvtlist(o.table.empty() ? cvtfilename : o.table, missing, &table);
   warnings().report();
-  const unconvertednotes unconverted(cvts);
+  unconvertednotes unconverted(cvts);
   textfile inf;
   textfile outf;
   inf.assign(inputfile);
@@ -49,6 +49,7 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
 
   const std::unique_ptr<bodyshaper> shaper = makeshaper(o.wrap, cvts, unconverted, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
+  unconverted.checkencoding(doc, inputfile);
   warnings().report();
   shaper->convertbody(doc);
   cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {

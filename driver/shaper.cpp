@@ -1,31 +1,46 @@
 #include "driver/shaper.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "conversion/cvtst.h"
 #include "document/wrap.h"
+#include "foundation/utf8.h"
 #include "foundation/warnings.h"
 
-void unconvertednotes::operator()(std::string_view source, long line,
-                                  std::string_view sequence) const {
-  if (!told_) return;
-  warnings().note("unconverted", source, line, [&] {
-    const std::string hex = hexbytes(sequence);
-    const std::string what =
-        sequence.size() > 1 ? shown(sequence) + " (" + hex + ")" : "the byte " + hex;
-    return what + " is not in the table and is written as it is; add it to the table";
-  });
-}
-
 namespace {
+
+// `line` with each tab turned into blanks up to the next multiple of 8
+// columns, as expand(1) does; a UTF-8 character takes one column, as in an
+// editor. Kept in `out`.
+std::string_view expandtabs(std::string_view line, std::string& out) {
+  out.clear();
+  std::size_t column = 0;
+  for (std::size_t k = 0; k < line.size();) {
+    if (line[k] == '\t') {
+      const std::size_t next = (column / 8 + 1) * 8;
+      out.append(next - column, ' ');
+      column = next;
+      ++k;
+      continue;
+    }
+    const std::size_t n = std::max<std::size_t>(1, utf8sequence(line, k));
+    out.append(line.substr(k, n));
+    ++column;
+    k += n;
+  }
+  return out;
+}
 
 // A line is stored as it is, cut to 255 bytes; the body is converted once
 // the whole source has been read.
 class plainshaper final : public bodyshaper {
  public:
-  plainshaper(const tcvtlist& cvts, const unconvertednotes& unconverted)
+  plainshaper(const tcvtlist& cvts, unconvertednotes& unconverted)
       : cvts_(cvts), unconverted_(unconverted) {}
   std::size_t needs() const override { return maxline; }
+  bool paragraphs() const override { return false; }
   void shape(std::string_view line, long, const storeline& store) override { store(line); }
   void convertbody(tdocument& doc) override {
     cvtbody(cvts_, doc.bodylist, [&](int c, std::string_view sequence) {
@@ -35,20 +50,23 @@ class plainshaper final : public bodyshaper {
 
  private:
   const tcvtlist& cvts_;
-  const unconvertednotes& unconverted_;
+  unconvertednotes& unconverted_;
 };
 
-// A line is read whole, converted, and wrapped to the width; each piece is
-// a body line.
+// A line is read whole, its tabs turned into blanks, converted, and wrapped
+// to the width; each piece is a body line.
 class wrapshaper final : public bodyshaper {
  public:
-  wrapshaper(std::size_t width, const tcvtlist& cvts, const unconvertednotes& unconverted,
+  wrapshaper(std::size_t width, const tcvtlist& cvts, unconvertednotes& unconverted,
              std::string_view source)
       : width_(width), cvts_(cvts), unconverted_(unconverted), source_(source) {}
   std::size_t needs() const override { return std::string::npos; }
+  bool paragraphs() const override { return true; }
   void shape(std::string_view line, long number, const storeline& store) override {
-    const std::size_t at = cvtline(cvts_, line, converted_);
-    if (at != allconverted) unconverted_(source_, number, sequenceat(converted_, at));
+    if (line.find('\t') != std::string_view::npos) line = expandtabs(line, expanded_);
+    cvtline(cvts_, line, converted_, left_);
+    foreachleft(converted_, left_,
+                [&](std::string_view sequence) { unconverted_(source_, number, sequence); });
     for (std::string_view piece : wrapline(converted_, width_)) store(piece);
   }
   void convertbody(tdocument&) override {}
@@ -56,16 +74,17 @@ class wrapshaper final : public bodyshaper {
  private:
   const std::size_t width_;
   const tcvtlist& cvts_;
-  const unconvertednotes& unconverted_;
+  unconvertednotes& unconverted_;
   const std::string source_;
+  std::string expanded_;
   std::string converted_;
+  std::vector<std::size_t> left_;
 };
 
 }  // namespace
 
 std::unique_ptr<bodyshaper> makeshaper(std::size_t wrap, const tcvtlist& cvts,
-                                       const unconvertednotes& unconverted,
-                                       std::string_view source) {
+                                       unconvertednotes& unconverted, std::string_view source) {
   if (wrap == 0) return std::make_unique<plainshaper>(cvts, unconverted);
   return std::make_unique<wrapshaper>(wrap, cvts, unconverted, source);
 }

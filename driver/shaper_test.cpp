@@ -18,7 +18,7 @@ std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
   memchannel bytes(source);
   textfile inf;
   inf.reset(bytes);
-  const unconvertednotes unconverted(cvts);
+  unconvertednotes unconverted(cvts);
   const auto shaper = makeshaper(wrap, cvts, unconverted, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
   shaper->convertbody(doc);

@@ -137,6 +137,8 @@ void textfile::open(bytechannel& channel, state m) {
   state_ = m;
   pos_ = end_ = 0;
   physicalend_ = false;
+  decided_ = false;
+  lineend_ = cr;
   result_ = 0;
   nextline_ = lastline_ = 1;
   cut_ = 0;
@@ -187,6 +189,10 @@ void textfile::close() {
 }
 
 bool textfile::fill() {
+  if (!decided_) {
+    lookahead();
+    return pos_ < end_;
+  }
   if (physicalend_) return false;
   const long n = channel_->read(buffer_.data(), buffer_.size());
   if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
@@ -196,18 +202,29 @@ bool textfile::fill() {
   return n > 0;
 }
 
-void textfile::skipbom() {
-  static constexpr unsigned char bom[] = {0xEF, 0xBB, 0xBF};
-  // A short read may give fewer than three bytes at a time: gather them.
-  while (end_ - pos_ < sizeof bom && !physicalend_ && end_ < buffer_.size()) {
+void textfile::lookahead() {
+  decided_ = true;
+  // The first CR or Ctrl-Z; up to it the buffer grows, so a text without a
+  // CR is held whole.
+  std::size_t scanned = pos_;
+  for (;;) {
+    const unsigned char* p = buffer_.data();
+    while (scanned < end_ && p[scanned] != cr && p[scanned] != ctrlz) ++scanned;
+    if (scanned < end_ || physicalend_) break;
+    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
     const long n = channel_->read(buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
-    if (n == 0) {
-      physicalend_ = true;
-      break;
-    }
+    physicalend_ = n == 0;
     end_ += static_cast<std::size_t>(n);
   }
+  const bool hascr = scanned < end_ && buffer_[scanned] == cr;
+  const bool haslf = std::memchr(buffer_.data() + pos_, lf, scanned - pos_) != nullptr;
+  lineend_ = !hascr && haslf ? lf : cr;
+}
+
+void textfile::skipbom() {
+  static constexpr unsigned char bom[] = {0xEF, 0xBB, 0xBF};
+  if (!decided_) lookahead();
   if (end_ - pos_ >= sizeof bom && std::memcmp(buffer_.data() + pos_, bom, sizeof bom) == 0)
     pos_ += sizeof bom;
 }
@@ -224,14 +241,14 @@ bool textfile::eof() {
 
 bool textfile::eoln() {
   const int b = peek();
-  return b < 0 || b == ctrlz || b == cr;
+  return b < 0 || b == ctrlz || b == lineend_;
 }
 
 void textfile::consumelineend() {
-  if (peek() != cr) return;
+  if (peek() != lineend_) return;
   ++pos_;
   ++nextline_;
-  if (peek() == lf) ++pos_;
+  if (lineend_ == cr && peek() == lf) ++pos_;
 }
 
 template <class Keep>
@@ -241,8 +258,8 @@ void textfile::scanline(Keep&& keep) {
   while (pos_ < end_ || fill()) {
     const unsigned char* first = buffer_.data() + pos_;
     const unsigned char* last = buffer_.data() + end_;
-    // The line ends at the first CR or Ctrl-Z, whichever comes first.
-    const auto* brk = static_cast<const unsigned char*>(std::memchr(first, cr, last - first));
+    // The line ends at the first line end or Ctrl-Z, whichever comes first.
+    const auto* brk = static_cast<const unsigned char*>(std::memchr(first, lineend_, last - first));
     if (brk == nullptr) brk = last;
     const auto* z = static_cast<const unsigned char*>(std::memchr(first, ctrlz, brk - first));
     if (z != nullptr) brk = z;
@@ -281,7 +298,7 @@ void textfile::readline(std::string& dest, std::size_t max) {
 std::int32_t textfile::readinteger() {
   int b;
   while ((b = peek()) >= 0 && b != ctrlz && b <= 0x20) {
-    if (b == cr) {
+    if (b == lineend_) {
       consumelineend();
     } else {
       ++pos_;

@@ -1,9 +1,10 @@
-// DOS text files. A CR ends a line; an LF directly after that CR belongs to
-// the line end, and an LF anywhere else is an ordinary byte, so a file with LF
-// line ends is one long line. A Ctrl-Z, or the physical end, ends the text:
-// nothing after the first Ctrl-Z is ever read. Written lines end with CR LF.
-// An empty name means standard input for reading and standard output for
-// writing.
+// Text files as DOS, Windows, Linux and macOS write them. A CR ends a line;
+// an LF directly after that CR belongs to the line end, and an LF anywhere
+// else is an ordinary byte. A text without any CR before its end, holding an
+// LF, is a Unix text instead: there every LF ends a line. A Ctrl-Z, or the
+// physical end, ends the text: nothing after the first Ctrl-Z is ever read.
+// Written lines end with CR LF. An empty name means standard input for
+// reading and standard output for writing.
 //
 // Every operation tests its own result: a failure ends the process through
 // stop() with the operating system's code mapped as in oserror(), 101 for a
@@ -31,8 +32,9 @@ inline constexpr unsigned char cr = 0x0D;
 inline constexpr unsigned char lf = 0x0A;
 inline constexpr unsigned char ctrlz = 0x1A;
 
-// How to give a text with LF line ends the CRs a DOS text file needs.
-inline constexpr std::string_view lfadvice = "with unix2dos, or sed 's/$/\\r/'";
+// What a warning says of an LF in a text that has CR line ends.
+inline constexpr std::string_view lonelf =
+    "an LF without a CR before it is kept as a byte of the line, as the file has CR line ends";
 
 // Longest number token that read-integer collects.
 inline constexpr std::size_t maxtoken = 32;
@@ -79,8 +81,6 @@ class textfile {
   long line() const { return lastline_; }
   // How many bytes of the line last read did not fit and were skipped.
   std::size_t cut() const { return cut_; }
-  // True when a line end was consumed: the text holds at least one CR.
-  bool sawlineend() const { return nextline_ > 1; }
 
   // Skips the bytes EF BB BF (a UTF-8 byte-order mark) when the text starts
   // with them. Call before reading anything.
@@ -88,12 +88,13 @@ class textfile {
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();
-  // True at eof() or when the next byte is CR.
+  // True at eof() or when the next byte ends a line (a CR; an LF in a Unix
+  // text).
   bool eoln();
-  // Collects the bytes up to the next CR, Ctrl-Z or end, keeping at most
-  // dest.size() of them, skips the rest of the line and consumes the line end
-  // (a CR and an LF directly after it). Never consumes a Ctrl-Z. Returns the
-  // number of bytes kept.
+  // Collects the bytes up to the next line end, Ctrl-Z or end, keeping at
+  // most dest.size() of them, skips the rest of the line and consumes the
+  // line end (a CR and an LF directly after it; an LF in a Unix text). Never
+  // consumes a Ctrl-Z. Returns the number of bytes kept.
   std::size_t readline(std::span<unsigned char> dest);
   template <std::size_t N>
   void readline(textstring<N>& s) {
@@ -141,6 +142,9 @@ class textfile {
   // Next byte without consuming it, or -1 at the physical end.
   int peek();
   bool fill();
+  // Before the first byte is read: reads ahead up to the first CR or Ctrl-Z
+  // (all of a text without either) and decides which byte ends a line.
+  void lookahead();
   // Consumes a line end at the next byte, if there is one.
   void consumelineend();
   // Calls keep(bytes, count) on the pieces of the next line, as they lie in
@@ -160,10 +164,12 @@ class textfile {
   std::size_t pos_ = 0;  // input: next byte; output: bytes held
   std::size_t end_ = 0;  // input: bytes in the buffer
   bool physicalend_ = false;
-  int result_ = 0;     // first failure of the current write statement
-  int resulterr_ = 0;  // its errno, for the reason
-  long nextline_ = 1;  // the line the next byte is on
-  long lastline_ = 1;  // the line last read
+  bool decided_ = false;
+  unsigned char lineend_ = cr;  // what ends a line: CR, or LF in a Unix text
+  int result_ = 0;              // first failure of the current write statement
+  int resulterr_ = 0;           // its errno, for the reason
+  long nextline_ = 1;           // the line the next byte is on
+  long lastline_ = 1;           // the line last read
   std::size_t cut_ = 0;
 };
 

@@ -40,7 +40,10 @@ TEST(TextfileTest, ReadLine) {
   } rows[] = {
       {"cr lf", "ab\r\ncd\r\n", 255, 64, {"ab", "cd"}},
       {"bare cr", "ab\rcd\r", 255, 64, {"ab", "cd"}},
-      {"lf alone is data", "ab\ncd\n", 255, 64, {"ab\ncd\n"}},
+      {"unix text: an lf ends a line", "ab\ncd\n\nef", 255, 64, {"ab", "cd", "", "ef"}},
+      {"unix text held whole across refills", "abc\ndef\n", 255, 2, {"abc", "def"}},
+      {"a cr after ctrl-z leaves a unix text", "ab\ncd\x1A\r\n", 255, 64, {"ab", "cd"}},
+      {"one cr, however late, makes lf data", "a\nb\nc\r", 255, 2, {"a\nb\nc"}},
       {"lf after cr lf is data", "a\r\n\nb", 255, 64, {"a", "\nb"}},
       {"empty lines", "\r\n\r\nx", 255, 64, {"", "", "x"}},
       {"long line cut", x300 + "\r\nnext\r\n", 255, 64, {x300.substr(0, 255), "next"}},

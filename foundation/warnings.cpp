@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "foundation/runerror.h"
 
@@ -24,6 +25,15 @@ std::vector<std::string> twarnings::take() {
   }
   noted_.clear();
   return lines;
+}
+
+void twarnings::retext(std::string_view kind, std::string text) {
+  for (noted& n : noted_)
+    if (n.kind == kind) n.text = std::move(text);
+}
+
+void twarnings::forget(std::string_view kind) {
+  std::erase_if(noted_, [&](const noted& n) { return n.kind == kind; });
 }
 
 void twarnings::report() {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "conversion/cvtlist.h"
 #include "conversion/cvtst.h"
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   tline line{};
   line.info.assign(text);
-  cvtst(*cvts, line);
+  std::vector<std::size_t> left;
+  cvtst(*cvts, line, left);
   if (line.info.len > text.size()) std::abort();
   if (cvts->count() == 0 && line.info.view() != text) std::abort();
   return 0;

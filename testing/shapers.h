@@ -13,21 +13,25 @@
 class storeasis final : public lineshaper {
  public:
   std::size_t needs() const override { return maxline; }
+  bool paragraphs() const override { return false; }
   void shape(std::string_view line, long, const storeline& store) override { store(line); }
 };
 
-// Hands each whole body line to f(line, number, store).
+// Hands each whole body line to f(line, number, store), keeping paragraphs
+// when asked to.
 template <class F>
 class eachline final : public lineshaper {
  public:
-  explicit eachline(F f) : f_(std::move(f)) {}
+  explicit eachline(F f, bool paragraphs = false) : f_(std::move(f)), paragraphs_(paragraphs) {}
   std::size_t needs() const override { return std::string::npos; }
+  bool paragraphs() const override { return paragraphs_; }
   void shape(std::string_view line, long number, const storeline& store) override {
     f_(line, number, store);
   }
 
  private:
   F f_;
+  bool paragraphs_;
 };
 
 #endif  // TESTING_SHAPERS_H_
