@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   installstops();
   const options o = parseoptions(argc, argv);
   if (!o.error.empty()) {
-    std::fprintf(stderr, "%s: %s\nTry 'calclist --help'.\n", programname.data(), o.error.c_str());
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programname.data(),
+                 o.error.c_str(), programname.data());
     return usageerror;
   }
   if (o.help) {

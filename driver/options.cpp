@@ -1,37 +1,70 @@
 #include "driver/options.h"
 
+#include <getopt.h>
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/wrap.h"
 
 namespace {
 
-// The option of the table that `word` names, or nullptr.
-const optionspec* optionnamed(std::string_view word) {
+// The short options for getopt_long. The leading "-" hands over every name
+// in order, wherever it stands, and makes getopt leave POSIXLY_CORRECT
+// alone; the ":" after it tells a missing value apart from an unknown
+// option.
+std::string shortoptions() {
+  std::string s = "-:";
   for (const optionspec& spec : optiontable) {
-    if (word == std::string("-") + spec.shortname || word == "--" + std::string(spec.longname))
-      return &spec;
+    s += spec.shortname;
+    if (!spec.value.empty()) s += ':';
   }
-  return nullptr;
+  return s;
+}
+
+std::vector<option> longoptions() {
+  std::vector<option> l;
+  for (const optionspec& spec : optiontable)
+    l.push_back({spec.longname.data(), spec.value.empty() ? no_argument : required_argument,
+                 nullptr, spec.shortname});
+  l.push_back({nullptr, 0, nullptr, 0});
+  return l;
+}
+
+// What getopt found wrong with the word `word`, in its own wording.
+std::string misuse(int c, std::string_view word) {
+  const bool islong = word.substr(0, 2) == "--";
+  const std::string name(word.substr(0, word.find('=')));
+  if (c == ':')
+    return islong ? "option '" + name + "' requires an argument"
+                  : "option requires an argument -- '" + std::string(1, static_cast<char>(optopt)) +
+                        "'";
+  if (!islong) return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+  if (optopt != 0) return "option '" + name + "' doesn't allow an argument";
+  return "unrecognized option '" + std::string(word) + "'";
 }
 
 }  // namespace
 
 options parseoptions(int argc, const char* const* argv) {
   options o;
-  int k = 1;
-  for (; k < argc; ++k) {
-    const std::string_view a = argv[k];
-    if (a == "--") {
-      ++k;
-      break;
-    }
-    const optionspec* spec = optionnamed(a);
-    if (spec == nullptr) break;
-    const char* value = spec->value.empty() ? nullptr : k + 1 < argc ? argv[++k] : "";
-    switch (spec->shortname) {
+  const std::string shortopts = shortoptions();
+  const std::vector<option> longopts = longoptions();
+  // getopt keeps its place in globals: start afresh, and tell nothing itself.
+  optind = 0;
+  opterr = 0;
+  char* const* args = const_cast<char* const*>(argv);
+  for (int c; (c = getopt_long(argc, args, shortopts.c_str(), longopts.data(), nullptr)) != -1;) {
+    switch (c) {
+      case 1:
+        o.names.emplace_back(optarg);
+        break;
+      case '?':
+      case ':':
+        o.error = misuse(c, argv[optind - 1]);
+        return o;
       case 'h':
         o.help = true;
         break;
@@ -46,25 +79,26 @@ options parseoptions(int argc, const char* const* argv) {
         break;
       case 'w': {
         char* end = nullptr;
-        const unsigned long width = std::strtoul(value, &end, 10);
-        if (*value < '0' || *value > '9' || *end != '\0' || width < minwrap || width > maxwrap) {
-          o.error = "option " + std::string(a) + " needs a width from " + std::to_string(minwrap) +
-                    " to " + std::to_string(maxwrap);
+        const unsigned long width = std::strtoul(optarg, &end, 10);
+        if (*optarg < '0' || *optarg > '9' || *end != '\0' || width < minwrap || width > maxwrap) {
+          o.error = "option --wrap needs a width from " + std::to_string(minwrap) + " to " +
+                    std::to_string(maxwrap);
           return o;
         }
         o.wrap = width;
         break;
       }
       case 't':
-        if (*value == '\0') {
-          o.error = "option " + std::string(a) + " needs a file name";
+        if (*optarg == '\0') {
+          o.error = "option --table needs a file name";
           return o;
         }
-        o.table = value;
+        o.table = optarg;
         break;
     }
   }
-  for (; k < argc; ++k) o.names.emplace_back(argv[k]);
+  // After "--".
+  for (int k = optind; k < argc; ++k) o.names.emplace_back(argv[k]);
   if (o.preview && o.names.size() > 1)
     o.error = "--preview shows the pages and writes no list: give no OUTPUTFILE";
   return o;

@@ -1,7 +1,10 @@
-// The command line: options first, each exactly as written in the table
-// below, then the two names. Anything else that begins with "-" is a name,
-// and "--" ends the options. A name "-" stands for standard input (the
-// first) or standard output (the second), like an empty name.
+// The command line, parsed as GNU tools parse theirs (getopt_long): options
+// anywhere among the names, short ones bundled (-qw 22, -w22), long ones
+// with "=" (--wrap=22) or abbreviated (--wr 22); "--" ends the options. Any
+// other word that begins with "-" is a mistake, so a file called "-x" is
+// named ./-x or after "--". A name "-" stands for standard input (the first)
+// or standard output (the second), like an empty name. No environment
+// variable changes the parsing.
 #ifndef DRIVER_OPTIONS_H_
 #define DRIVER_OPTIONS_H_
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <string>
@@ -36,19 +37,45 @@ TEST(OptionsTest, Parses) {
        {"a"},
        ""},
       {"short forms", {"-h", "-V", "-q", "-t", "t.lst"}, true, true, true, "t.lst", {}, ""},
-      {"other dash words are names", {"-x", "-q"}, false, false, false, "", {"-x", "-q"}, ""},
-      {"options only before names", {"a", "-q"}, false, false, false, "", {"a", "-q"}, ""},
+      {"value joined", {"--table=t.lst", "-tu.lst"}, false, false, false, "u.lst", {}, ""},
+      {"bundled", {"-qt", "t.lst", "a"}, false, false, true, "t.lst", {"a"}, ""},
+      {"options after the names", {"a", "b", "-q"}, false, false, true, "", {"a", "b"}, ""},
       {"double dash ends options", {"--", "-q", "b"}, false, false, false, "", {"-q", "b"}, ""},
-      {"dash is a name", {"-", "-"}, false, false, false, "", {"-", "-"}, ""},
-      {"no prefix matching",
-       {"--hel", "--quiet=1"},
+      {"dash and empty are names", {"-", ""}, false, false, false, "", {"-", ""}, ""},
+      {"abbreviated", {"--qui", "--ver"}, false, true, true, "", {}, ""},
+      {"unknown long",
+       {"a", "--bogus"},
        false,
        false,
        false,
        "",
-       {"--hel", "--quiet=1"},
-       ""},
-      {"table without file", {"-t"}, false, false, false, "", {}, "option -t needs a file name"},
+       {"a"},
+       "unrecognized option '--bogus'"},
+      {"unknown short", {"-qx"}, false, false, true, "", {}, "invalid option -- 'x'"},
+      {"no value allowed",
+       {"--quiet=1"},
+       false,
+       false,
+       false,
+       "",
+       {},
+       "option '--quiet' doesn't allow an argument"},
+      {"table without file",
+       {"-t"},
+       false,
+       false,
+       false,
+       "",
+       {},
+       "option requires an argument -- 't'"},
+      {"long table without file",
+       {"a", "--table"},
+       false,
+       false,
+       false,
+       "",
+       {"a"},
+       "option '--table' requires an argument"},
       {"table with empty file",
        {"--table", ""},
        false,
@@ -60,15 +87,25 @@ TEST(OptionsTest, Parses) {
   };
   for (const row& r : rows) {
     const options o = parse(r.args);
+    EXPECT_EQ(o.error, r.error) << r.label;
+    EXPECT_EQ(o.names, r.names) << r.label;
+    if (!r.error.empty()) continue;
     EXPECT_FALSE(o.preview) << r.label;
     EXPECT_EQ(o.wrap, 0u) << r.label;
     EXPECT_EQ(o.help, r.help) << r.label;
     EXPECT_EQ(o.version, r.version) << r.label;
     EXPECT_EQ(o.quiet, r.quiet) << r.label;
     EXPECT_EQ(o.table, r.table) << r.label;
-    EXPECT_EQ(o.names, r.names) << r.label;
-    EXPECT_EQ(o.error, r.error) << r.label;
   }
+}
+
+// POSIXLY_CORRECT would stop getopt at the first name; it changes nothing.
+TEST(OptionsTest, NoEnvironmentChangesTheParsing) {
+  setenv("POSIXLY_CORRECT", "1", 1);
+  const options o = parse({"a", "-q", "b"});
+  unsetenv("POSIXLY_CORRECT");
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.names, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(OptionsTest, WrapAndPreview) {
@@ -80,13 +117,17 @@ TEST(OptionsTest, WrapAndPreview) {
     std::string error;
   } rows[] = {
       {"wrap", {"--wrap", "22", "a", "b"}, 22, false, ""},
+      {"wrap joined", {"--wrap=22", "a"}, 22, false, ""},
+      {"short wrap joined", {"-w22"}, 22, false, ""},
+      {"bundled with wrap", {"-qpw", "17", "a"}, 17, true, ""},
       {"short wrap and preview", {"-w", "8", "-p", "a"}, 8, true, ""},
       {"widest", {"-w", "255"}, 255, false, ""},
-      {"too narrow", {"-w", "7"}, 0, false, "option -w needs a width from 8 to 255"},
+      {"too narrow", {"-w", "7"}, 0, false, "option --wrap needs a width from 8 to 255"},
       {"too wide", {"--wrap", "256"}, 0, false, "option --wrap needs a width from 8 to 255"},
-      {"not a number", {"-w", "22x"}, 0, false, "option -w needs a width from 8 to 255"},
-      {"signed", {"-w", "+22"}, 0, false, "option -w needs a width from 8 to 255"},
-      {"missing", {"-w"}, 0, false, "option -w needs a width from 8 to 255"},
+      {"not a number", {"-w", "22x"}, 0, false, "option --wrap needs a width from 8 to 255"},
+      {"signed", {"-w", "+22"}, 0, false, "option --wrap needs a width from 8 to 255"},
+      {"empty", {"--wrap="}, 0, false, "option --wrap needs a width from 8 to 255"},
+      {"missing", {"-w"}, 0, false, "option requires an argument -- 'w'"},
       {"preview with an output",
        {"--preview", "a", "b"},
        0,
