@@ -28,8 +28,12 @@ std::vector<std::string> twarnings::take() {
 }
 
 void twarnings::retext(std::string_view kind, std::string text) {
-  for (noted& n : noted_)
-    if (n.kind == kind) n.text = std::move(text);
+  for (noted& n : noted_) {
+    if (n.kind == kind) {
+      n.text = std::move(text);
+      return;
+    }
+  }
 }
 
 void twarnings::forget(std::string_view kind) {
