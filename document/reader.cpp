@@ -135,7 +135,8 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
   // again; so the first loop reads only the preamble.
   while (!inf.eof()) {
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, needs, line, stbuff);
+      // Of a line before the first header only a header's 255 bytes count.
+      readinto(inf, maxline, line, stbuff);
       fresh = true;
       headerline = line.number;
       // An ignored line is not looked at.

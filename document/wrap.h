@@ -9,14 +9,16 @@
 #define DOCUMENT_WRAP_H_
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
-#include <vector>
 
 inline constexpr std::size_t minwrap = 8;
 inline constexpr std::size_t maxwrap = 255;
 
-// The pieces of `line` for a screen `width` (minwrap to maxwrap) characters
-// wide, in order; none is empty.
-std::vector<std::string_view> wrapline(std::string_view line, std::size_t width);
+// Calls piece(p) for each piece of `line` for a screen `width` (minwrap to
+// maxwrap) characters wide, in order, as it is found; none is empty. Time is
+// linear in the line.
+void wrapline(std::string_view line, std::size_t width,
+              const std::function<void(std::string_view piece)>& piece);
 
 #endif  // DOCUMENT_WRAP_H_

@@ -1,10 +1,15 @@
 // calclist [options] <inputfile> <outputfile>: turns a sectioned text document
-// into one HP 48 list of strings. One run, in order: load the conversion
+// into one HP 48 list of strings. One run, in order: see which files the
+// standard streams are, load the conversion
 // table, open the source, create the output, read the sections, convert every
 // body line and then every section name, write the list, close both files,
 // release the lists. Any failure ends the run at once through the run-time
 // stop; warnings are told on standard error as each stage ends.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -18,6 +23,7 @@
 #include "driver/preview.h"
 #include "driver/shaper.h"
 #include "driver/usage.h"
+#include "foundation/fdio.h"
 #include "foundation/process.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
@@ -26,12 +32,16 @@
 namespace {
 
 // One run. An empty name means standard input for the source and standard
-// output for the list; a preview writes no list.
+// output for the list; a preview writes its pages there instead of a list.
 void run(const options& o, const std::string& inputfile, const std::string& outputfile) {
+  const std::string tablefile = o.table.empty() ? cvtfilename : o.table;
+  // Before anything can stop, so that no stop line or message lands in a
+  // file the run reads.
+  routemessages(inputfile, outputfile, tablefile);
   // The table comes first, so that a missing or bad table touches no file.
   const std::string missing = o.table.empty() ? missingtable() : std::string();
   fileid table;
-  tcvtlist cvts = loadcvtlist(o.table.empty() ? cvtfilename : o.table, missing, &table);
+  tcvtlist cvts = loadcvtlist(tablefile, missing, &table);
   warnings().report();
   unconvertednotes unconverted(cvts);
   textfile inf;
@@ -42,10 +52,8 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
-  if (!o.preview) {
-    refuseoverwrite(outputfile, inf.id(), table);
-    outf.rewrite();
-  }
+  refuseoverwrite(outputfile, inf.id(), table);
+  outf.rewrite();
 
   const std::unique_ptr<bodyshaper> shaper = makeshaper(o.wrap, cvts, unconverted, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
@@ -56,18 +64,30 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
     unconverted(doc.source, doc.lineofsection(i), sequence);
   });
   const stringlist list = buildlist(doc, o.wrap);
-  if (!o.preview) writetransfer(outf, list);
+  if (o.preview) {
+    outf.writetext(preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth));
+    outf.endwrite();
+  } else {
+    writetransfer(outf, list);
+  }
   warnings().report();
 
   inf.close();
-  if (o.preview) {
-    const std::string pages = preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth);
-    std::fwrite(pages.data(), 1, pages.size(), stdout);
-  } else {
-    outf.close();
-  }
+  outf.close();
   doc.release();
   cvts.destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// Writes what --help or --version shows; a failed write fails the run, as
+// it does in coreutils.
+int show(std::string_view text) {
+  if (writenosignal(STDOUT_FILENO, text)) return completed;
+  tell(std::string(programname) + ": write error: " + std::strerror(errno) + "\n");
+  return usageerror;
 }
 
 }  // namespace
@@ -77,18 +97,12 @@ int main(int argc, char** argv) {
   installstops();
   const options o = parseoptions(argc, argv);
   if (!o.error.empty()) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programname.data(),
-                 o.error.c_str(), programname.data());
+    tell(std::string(programname) + ": " + o.error + "\nTry '" + std::string(programname) +
+         " --help' for more information.\n");
     return usageerror;
   }
-  if (o.help) {
-    showusage();
-    return 0;
-  }
-  if (o.version) {
-    std::printf("calclist %s\n", CALCLIST_VERSION);
-    return 0;
-  }
+  if (o.help) return show(usagetext());
+  if (o.version) return show(std::string(programname) + " " + CALCLIST_VERSION + "\n");
   warnings().quiet = o.quiet;
   const std::string inputfile = o.names.size() > 0 ? o.names[0] : "";
   const std::string outputfile = o.names.size() > 1 ? o.names[1] : "";

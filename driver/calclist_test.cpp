@@ -246,6 +246,18 @@ TEST(CalclistTest, ManualConverts) {
   }
 }
 
+// Wrapping takes time linear in the line, and a line that makes more pieces
+// than a list holds stops at the first piece too many. The alarm ends a run
+// that hangs (a 1 MB line once took seconds).
+TEST(CalclistTest, LongLineWrapsInTime) {
+  const std::string doc = "[A]\r\n" + std::string(2'000'000, 'x') + "\r\n";
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", ""}});
+  const result r = run(dir, {"-w", "22", "doc.txt", "doc.hp"}, [] { alarm(20); });
+  EXPECT_EQ(r.status, listfull);
+  EXPECT_EQ(r.out, stopout(listfull, stopsite::appendfull));
+  EXPECT_EQ(r.err, "calclist: doc.txt:2: more than 16,380 body lines\n");
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/fdio.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
 
@@ -35,8 +36,31 @@ void refuseoverwrite(const std::string& outputfile, const fileid& source, const 
     stop(accessdenied, stopsite::outputistable,
          {.name = shown, .text = "is the conversion table: refusing to overwrite it"});
   }
-  struct stat stdoutst;
-  if (!outputfile.empty() && ::fstat(STDOUT_FILENO, &stdoutst) == 0 &&
-      samefile(out, fileidof(stdoutst)))
-    setstopstream(STDERR_FILENO);
+}
+
+namespace {
+
+// Which file a name or a descriptor is; type 0 when it cannot be examined.
+fileid idofname(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 ? fileidof(st) : fileid{};
+}
+
+fileid idofdescriptor(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? fileidof(st) : fileid{};
+}
+
+}  // namespace
+
+void routemessages(const std::string& inputfile, const std::string& outputfile,
+                   const std::string& tablefile) {
+  const fileid table = idofname(tablefile);
+  const fileid source = inputfile.empty() ? idofdescriptor(STDIN_FILENO) : idofname(inputfile);
+  const fileid err = idofdescriptor(STDERR_FILENO);
+  if (samefile(err, source) || samefile(err, table)) silencemessages();
+  const fileid out = idofdescriptor(STDOUT_FILENO);
+  if (samefile(out, source) || samefile(out, table) ||
+      (!outputfile.empty() && samefile(out, idofname(outputfile))))
+    movestopline();
 }

@@ -67,7 +67,7 @@ class wrapshaper final : public bodyshaper {
     cvtline(cvts_, line, converted_, left_);
     foreachleft(converted_, left_,
                 [&](std::string_view sequence) { unconverted_(source_, number, sequence); });
-    for (std::string_view piece : wrapline(converted_, width_)) store(piece);
+    wrapline(converted_, width_, store);
   }
   void convertbody(tdocument&) override {}
 

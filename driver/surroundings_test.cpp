@@ -5,15 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/runerror.h"
@@ -51,6 +54,18 @@ TEST(SurroundingsTest, StandardOutputThatIsReadGetsNoStopLine) {
        stopsite::outputissource},
       {"1<> table", "cvt.lst", O_RDWR, {"doc.txt"}, stopsite::outputistable},
       {">> table", "cvt.lst", O_WRONLY | O_APPEND, {"doc.txt", "-"}, stopsite::outputistable},
+      // The pages of a preview are written where a list would be.
+      {"preview >> source",
+       "doc.txt",
+       O_WRONLY | O_APPEND,
+       {"-p", "doc.txt"},
+       stopsite::outputissource},
+      {"preview 1<> source", "doc.txt", O_RDWR, {"-p", "doc.txt"}, stopsite::outputissource},
+      {"preview >> table",
+       "cvt.lst",
+       O_WRONLY | O_APPEND,
+       {"-p", "doc.txt"},
+       stopsite::outputistable},
   };
   for (const row& r : rows) {
     const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
@@ -61,6 +76,166 @@ TEST(SurroundingsTest, StandardOutputThatIsReadGetsNoStopLine) {
     EXPECT_EQ(readfile(dir / "doc.txt"), doc) << r.label;
     EXPECT_EQ(readfile(dir / "cvt.lst"), table) << r.label;
   }
+}
+
+// Where a stop line goes is settled before anything can stop: a missing or
+// bad table, or a missing source, while standard output is the source or
+// the named output, leaves every file as it was, and the stop line goes to
+// standard error.
+TEST(SurroundingsTest, StopLineNeverLandsInAFileOfTheRun) {
+  const std::string old = "an old list\r\n";
+  struct row {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* stdoutfile;
+    int flags;
+    std::vector<std::string> args;
+    int status;
+  } rows[] = {
+      {"no table, >> source",
+       {{"doc.txt", doc}},
+       "doc.txt",
+       O_WRONLY | O_APPEND,
+       {"doc.txt"},
+       filenotfound},
+      {"no named table, 1<> source",
+       {{"doc.txt", doc}},
+       "doc.txt",
+       O_RDWR,
+       {"-t", "nosuch", "doc.txt"},
+       filenotfound},
+      {"bad code, >> source",
+       {{"doc.txt", doc}, {"cvt.lst", "->\r\n14x\r\n"}},
+       "doc.txt",
+       O_WRONLY | O_APPEND,
+       {"doc.txt"},
+       badnumber},
+      {"no source, the output /dev/stdout >> an old list",
+       {{"cvt.lst", table}, {"keep.hp", old}},
+       "keep.hp",
+       O_WRONLY | O_APPEND,
+       {"nosuch", "/dev/stdout"},
+       filenotfound},
+  };
+  for (const row& r : rows) {
+    const workdir dir;
+    for (const auto& [name, bytes] : r.files) writebytes(dir / name, bytes);
+    const result res = run(dir, r.args, [&] { openon(dir.path, r.stdoutfile, 1, r.flags); });
+    EXPECT_EQ(res.status, r.status) << r.label;
+    const std::string code = std::to_string(1000 + r.status).substr(1);
+    EXPECT_NE(res.err.find("\nRuntime error " + code + " at "), std::string::npos)
+        << r.label << ": " << res.err;
+    for (const auto& [name, bytes] : r.files) EXPECT_EQ(readfile(dir / name), bytes) << r.label;
+  }
+}
+
+// Nothing is written to a standard error that is the source or the table:
+// neither warnings, nor a reason, nor a stop line.
+TEST(SurroundingsTest, StandardErrorThatIsReadGetsNothing) {
+  const std::string warned = "[A] x\r\nline\r\n";
+  struct row {
+    const char* label;
+    const char* stderrfile;
+    bool stdouttoo;
+    std::vector<std::string> args;
+    int status;
+  } rows[] = {
+      {"warnings 2>> source", "doc.txt", false, {"doc.txt", "o.hp"}, completed},
+      {"warnings 2>> table", "cvt.lst", false, {"doc.txt", "o.hp"}, completed},
+      {"refusal >> source 2>&1", "doc.txt", true, {"doc.txt"}, accessdenied},
+  };
+  for (const row& r : rows) {
+    const workdir dir({{"doc.txt", warned}, {"cvt.lst", table}});
+    const result res = run(dir, r.args, [&] {
+      openon(dir.path, r.stderrfile, 2, O_WRONLY | O_APPEND);
+      if (r.stdouttoo) dup2(2, 1);
+    });
+    EXPECT_EQ(res.status, r.status) << r.label;
+    EXPECT_EQ(readfile(dir / "doc.txt"), warned) << r.label;
+    EXPECT_EQ(readfile(dir / "cvt.lst"), table) << r.label;
+  }
+}
+
+// A standard error that is a closed pipe changes nothing: the warnings are
+// lost, the list and the status are as without them, and a stop line still
+// reaches standard output.
+TEST(SurroundingsTest, ClosedPipeAsStandardErrorChangesNothing) {
+  const std::string warned = "[A] x\r\nline\r\n[B]\r\n";
+  const workdir dir({{"doc.txt", warned}, {"cvt.lst", table}});
+  const result expected = run(dir, {"doc.txt", "o.hp"});
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_FALSE(expected.err.empty());
+  const std::string list = readfile(dir / "o.hp");
+  const auto closedpipe = [] {
+    int p[2];
+    if (pipe(p) != 0) _exit(126);
+    close(p[0]);
+    dup2(p[1], 2);
+  };
+  EXPECT_EQ(run(dir, {"doc.txt", "o.hp"}, closedpipe).status, 0);
+  EXPECT_EQ(readfile(dir / "o.hp"), list);
+  const result stopped = run(dir, {"nosuch", "o.hp"}, closedpipe);
+  EXPECT_EQ(stopped.status, filenotfound);
+  EXPECT_EQ(stopped.out, stopout(filenotfound, stopsite::openinput));
+}
+
+// --help and --version that cannot be written fail, with a reason.
+TEST(SurroundingsTest, UnwrittenHelpFails) {
+  const workdir dir;
+  for (const char* option : {"--help", "-V"}) {
+    const result res = run(dir, {option}, [] { openon("/dev", "full", 1, O_WRONLY); });
+    EXPECT_EQ(res.status, usageerror) << option;
+    EXPECT_EQ(res.err, "calclist: write error: No space left on device\n") << option;
+  }
+}
+
+// The pages of a preview go through the same checked, retried writes as a
+// list: a full device stops with 101.
+TEST(SurroundingsTest, PreviewOnAFullDeviceStops) {
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
+  const result res = run(dir, {"-p", "doc.txt"}, [] { openon("/dev", "full", 1, O_WRONLY); });
+  EXPECT_EQ(res.status, diskfull);
+  // The stop line went to the full device too.
+  EXPECT_EQ(res.err, "calclist: standard output: No space left on device\n");
+}
+
+// A reason is one line, its name shown as warnings show names, and a name
+// too long for the line is cut rather than the cause.
+TEST(SurroundingsTest, ReasonIsOneLineWithItsCause) {
+  const workdir dir({{"cvt.lst", table}});
+  EXPECT_EQ(run(dir, {"no\nsuch", "o.hp"}).err,
+            "calclist: no\\x0Asuch: No such file or directory\n");
+  const result res = run(dir, {std::string(100000, 'n'), "o.hp"});
+  EXPECT_EQ(res.status, pathnotfound);
+  EXPECT_TRUE(res.err.ends_with("...: File name too long\n")) << res.err.substr(0, 40);
+  EXPECT_EQ(std::count(res.err.begin(), res.err.end(), '\n'), 1);
+  EXPECT_LE(res.err.size(), 512u);
+}
+
+// A keyboard break the parent ignores, as for a background job, stays
+// ignored: the run goes on to its end.
+TEST(SurroundingsTest, IgnoredBreakStaysIgnored) {
+  const workdir dir({{"cvt.lst", ""}});
+  int feed[2];
+  ASSERT_EQ(pipe(feed), 0);
+  const pid_t pid = start(calclist(dir, {"", "doc.hp"}, [&] {
+    close(feed[1]);
+    dup2(feed[0], 0);
+    signal(SIGINT, SIG_IGN);
+  }));
+  ASSERT_GE(pid, 0);
+  close(feed[0]);
+  ASSERT_EQ(write(feed[1], "[A]\r\nx", 6), 6);
+  while (access((dir / "doc.hp").c_str(), F_OK) != 0) poll(nullptr, 0, 5);
+  poll(nullptr, 0, 50);
+  kill(pid, SIGINT);
+  poll(nullptr, 0, 50);
+  // Still running.
+  ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
+  ASSERT_EQ(write(feed[1], "\r\n", 2), 2);
+  close(feed[1]);
+  EXPECT_EQ(finish(pid), 0);
+  EXPECT_NE(readfile(dir / "doc.hp").find("\"x\""), std::string::npos);
 }
 
 // A bad table while standard output appends to it: the stop line goes to
@@ -103,7 +278,10 @@ TEST(SurroundingsTest, OutputThatCannotBeExaminedIsNotTruncated) {
   const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
     setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
     setenv("CALCLIST_FAULT_CALL", "stat", 1);
-    setenv("CALCLIST_FAULT_N", "1", 1);
+    // The first three look at the table, the source and the output to see
+    // where stop lines may go; the fourth examines the output before it is
+    // created.
+    setenv("CALCLIST_FAULT_N", "4", 1);
     setenv("CALCLIST_FAULT_KIND", std::to_string(EIO).c_str(), 1);
   });
   EXPECT_EQ(res.status, generalfailure);
@@ -165,32 +343,35 @@ TEST(SurroundingsTest, ClosedStandardStreamsTakeNoFile) {
 }
 
 // Standard output left non-blocking by the parent: calclist waits for room
-// and the list arrives whole.
+// and the list, or the preview, arrives whole.
 TEST(SurroundingsTest, NonBlockingPipeGetsTheWholeList) {
   std::string big = "[A]\r\n";
   for (int k = 0; k < 4000; ++k) big += "a line of the document, long enough to fill a pipe\r\n";
   const workdir dir({{"doc.txt", big}, {"cvt.lst", table}});
-  const result expected = run(dir, {"doc.txt"});
-  ASSERT_EQ(expected.status, 0);
-  ASSERT_GT(expected.out.size(), 65536u);
+  const std::vector<std::vector<std::string>> calls = {{"doc.txt"}, {"-p", "doc.txt"}};
+  for (const std::vector<std::string>& args : calls) {
+    const result expected = run(dir, args);
+    ASSERT_EQ(expected.status, 0);
+    ASSERT_GT(expected.out.size(), 65536u);
 
-  int pipefd[2];
-  ASSERT_EQ(pipe(pipefd), 0);
-  const pid_t pid = start(calclist(dir, {"doc.txt"}, [&] {
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    const pid_t pid = start(calclist(dir, args, [&] {
+      close(pipefd[0]);
+      dup2(pipefd[1], 1);
+      fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+    }));
+    ASSERT_GE(pid, 0);
+    close(pipefd[1]);
+    // Let the pipe fill before reading.
+    poll(nullptr, 0, 100);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) got.append(buf, n);
     close(pipefd[0]);
-    dup2(pipefd[1], 1);
-    fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
-  }));
-  ASSERT_GE(pid, 0);
-  close(pipefd[1]);
-  // Let the pipe fill before reading.
-  poll(nullptr, 0, 100);
-  std::string got;
-  char buf[4096];
-  for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) got.append(buf, n);
-  close(pipefd[0]);
-  EXPECT_EQ(finish(pid), 0);
-  EXPECT_EQ(got, expected.out);
+    EXPECT_EQ(finish(pid), 0);
+    EXPECT_EQ(got, expected.out);
+  }
 }
 
 // A short write of the stop line is followed by the rest of it.

@@ -1,5 +1,6 @@
 #include "driver/usage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 // Plain arrays, not strings: nothing may allocate before main installs the
@@ -7,34 +8,37 @@
 constexpr char installedtable[] = CALCLIST_DATADIR "/cvt.lst";
 constexpr char installedmanual[] = CALCLIST_DATADIR "/Calclist.doc";
 
-void showusage() {
-  std::printf(
-      "Usage: calclist [OPTION]... [INPUTFILE [OUTPUTFILE]]\n"
-      "Turn a text document, split into sections by header lines such as [Intro],\n"
-      "into one HP 48 list of strings in the calculator's ASCII transfer form.\n"
-      "\n"
-      "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
-      "                    in the current directory\n"
-      "  -q, --quiet       do not show warnings\n"
-      "  -w, --wrap N      wrap body lines to N calculator characters (8 to 255);\n"
-      "                    lines are then read whole, not cut at 255 bytes, tabs\n"
-      "                    become blanks, and paragraphs keep an empty line\n"
-      "  -p, --preview     show the pages on standard output as the calculator\n"
-      "                    will hold them (22 columns, or N), and write no list\n"
-      "  -h, --help        show this help and exit\n"
-      "  -V, --version     show the version and exit\n"
-      "  --                end the options\n"
-      "\n"
-      "An empty name or - means standard input for INPUTFILE and standard output\n"
-      "for OUTPUTFILE; without OUTPUTFILE the list goes to standard output. With\n"
-      "no names at all calclist shows its banner. Options may stand anywhere; name\n"
-      "a file that begins with - as ./-x, or after --.\n"
-      "\n"
-      "Lines end with CR LF or CR; a text without any CR ends its lines with LF.\n"
-      "\n"
-      "The manual:          %s (and man calclist)\n"
-      "The installed table: %s\n",
-      installedmanual, installedtable);
+std::string usagetext() {
+  char text[2048];
+  const int n =
+      std::snprintf(text, sizeof text,
+                    "Usage: calclist [OPTION]... [INPUTFILE [OUTPUTFILE]]\n"
+                    "Turn a text document, split into sections by header lines such as [Intro],\n"
+                    "into one HP 48 list of strings in the calculator's ASCII transfer form.\n"
+                    "\n"
+                    "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
+                    "                    in the current directory\n"
+                    "  -q, --quiet       do not show warnings\n"
+                    "  -w, --wrap N      wrap body lines to N calculator characters (8 to 255);\n"
+                    "                    lines are then read whole, not cut at 255 bytes, tabs\n"
+                    "                    become blanks, and paragraphs keep an empty line\n"
+                    "  -p, --preview     show the pages on standard output as the calculator\n"
+                    "                    will hold them (22 columns, or N), and write no list\n"
+                    "  -h, --help        show this help and exit\n"
+                    "  -V, --version     show the version and exit\n"
+                    "  --                end the options\n"
+                    "\n"
+                    "An empty name or - means standard input for INPUTFILE and standard output\n"
+                    "for OUTPUTFILE; without OUTPUTFILE the list goes to standard output. With\n"
+                    "no names at all calclist shows its banner. Options may stand anywhere; name\n"
+                    "a file that begins with - as ./-x, or after --.\n"
+                    "\n"
+                    "Lines end with CR LF or CR; a text without any CR ends its lines with LF.\n"
+                    "\n"
+                    "The manual:          %s (and man calclist)\n"
+                    "The installed table: %s\n",
+                    installedmanual, installedtable);
+  return std::string(text, static_cast<std::size_t>(std::max(n, 0)));
 }
 
 // The reason told when the table is not in the current directory.

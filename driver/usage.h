@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Writes the usage text to standard output.
-void showusage();
+// The usage text --help shows.
+std::string usagetext();
 
 // The reason told when cvt.lst is not in the current directory, naming the
 // installed table and the option for another.

@@ -32,9 +32,14 @@ void guardstandardstreams() {
 
 void installstops() {
   std::set_new_handler(outofmemorystop);
-  struct sigaction action {};
-  action.sa_handler = breakhandler;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  // A keyboard break the parent ignores (a background job's) stays ignored.
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  if (current.sa_handler != SIG_IGN) {
+    struct sigaction action {};
+    action.sa_handler = breakhandler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+  }
   signal(SIGXFSZ, SIG_IGN);
 }

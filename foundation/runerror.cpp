@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdint>
 
 #include "foundation/fdio.h"
@@ -68,10 +69,35 @@ reasontext reasonline(const stopreason& why) {
   reasontext t{};
   // The line end is kept even when the rest is cut.
   linebuffer b{t.bytes.data(), t.bytes.size() - 1};
+  const auto put = [&](std::string_view piece) { b.put(piece); };
+  const auto escapedsize = [](std::string_view s) {
+    std::size_t n = 0;
+    putescaped(s, [&](std::string_view piece) { n += piece.size(); });
+    return n;
+  };
+  std::size_t rest = programname.size() + 2 + why.text.size();
+  if (!why.quote.empty()) rest += escapedsize(why.quote) + 3;
+  char digits[24];
+  const auto linedigits = static_cast<std::size_t>(
+      std::to_chars(digits, digits + sizeof digits, why.line).ptr - digits);
+  if (!why.name.empty()) rest += 2 + (why.line > 0 ? 1 + linedigits : 0);
   b.put(programname);
   b.put(": ");
   if (!why.name.empty()) {
-    b.put(why.name);
+    // A name too long for the line is cut, not the cause after it.
+    const std::size_t room = b.capacity > rest ? b.capacity - rest : 0;
+    if (escapedsize(why.name) <= room) {
+      putescaped(why.name, put);
+    } else {
+      std::size_t used = 0;
+      for (std::size_t k = 0; k < why.name.size(); ++k) {
+        const std::size_t piece = escapedsize(why.name.substr(k, 1));
+        if (used + piece + 3 > room) break;
+        putescaped(why.name.substr(k, 1), put);
+        used += piece;
+      }
+      b.put("...");
+    }
     if (why.line > 0) {
       b.put(":");
       b.put(why.line);
@@ -80,7 +106,7 @@ reasontext reasonline(const stopreason& why) {
   }
   if (!why.quote.empty()) {
     b.put("\"");
-    b.put(why.quote);
+    putescaped(why.quote, put);
     b.put("\" ");
   }
   b.put(why.text);
@@ -89,7 +115,7 @@ reasontext reasonline(const stopreason& why) {
   return t;
 }
 
-void setstopstream(int fd) { stopstream = fd; }
+void movestopline() { stopstream = messagessilenced() ? -1 : STDERR_FILENO; }
 
 void setreadplace(std::string_view name, const long* line) {
   placename = name;
@@ -107,9 +133,9 @@ stopreason atreadplace(std::string_view text) {
 void stop(int code, stopsite where, const stopreason& why) {
   if (currenthook != nullptr) currenthook(code, where);
   const reasontext r = reasonline(why);
-  writeall(STDERR_FILENO, r.bytes.data(), r.size);
+  tell({r.bytes.data(), r.size});
   const stoptext t = stopline(code, where);
-  writeall(stopstream, t.bytes.data(), t.size);
+  if (stopstream >= 0) writenosignal(stopstream, {t.bytes.data(), t.size});
   _exit(code);
 }
 

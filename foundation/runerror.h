@@ -53,8 +53,9 @@ void setreadplace(std::string_view name, const long* line);
 void clearreadplace(const long* line);
 stopreason atreadplace(std::string_view text);
 
-// Sends the stop line to `fd` instead of standard output.
-void setstopstream(int fd);
+// Sends the stop line to standard error instead of standard output, or
+// nowhere when messages are silenced (foundation/fdio.h).
+void movestopline();
 
 // Test seam: when set, stop() calls the hook instead of ending the process.
 // The hook must not return (tests and fuzz targets throw from it). Never set

@@ -36,7 +36,9 @@ TEST(RunerrorTest, ReasonLine) {
        "calclist: notes.txt: Permission denied\n"},
       {{.name = "cvt.lst", .line = 14, .text = "is not a number", .quote = "12ab"},
        "calclist: cvt.lst:14: \"12ab\" is not a number\n"},
-      {{.name = longname, .text = "x"}, "calclist: " + std::string(501, 'n') + "\n"},
+      // A name too long for the line is cut, so that the cause still shows.
+      {{.name = longname, .text = "x"}, "calclist: " + std::string(495, 'n') + "...: x\n"},
+      {{.name = "no\nsuch", .line = 3, .text = "gone"}, "calclist: no\\x0Asuch:3: gone\n"},
   };
   for (const row& r : rows) {
     const reasontext t = reasonline(r.why);

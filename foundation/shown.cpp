@@ -10,20 +10,14 @@ std::string hexbytes(std::string_view bytes) {
   return out;
 }
 
+std::string escaped(std::string_view bytes) {
+  std::string out;
+  putescaped(bytes, [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
 std::string shown(std::string_view bytes, std::size_t max) {
-  std::string out = "\"";
-  for (std::size_t k = 0; k < bytes.size() && k < max; ++k) {
-    const auto b = static_cast<unsigned char>(bytes[k]);
-    if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out += hexdigits[b >> 4];
-      out += hexdigits[b & 15];
-    } else {
-      out += static_cast<char>(b);
-    }
-  }
-  if (bytes.size() > max) out += "...";
-  return out + "\"";
+  return "\"" + escaped(bytes.substr(0, max)) + (bytes.size() > max ? "...\"" : "\"");
 }
 
 std::string repeat(std::string_view s, std::size_t n) {

@@ -8,7 +8,8 @@
 #include <string_view>
 
 inline constexpr int completed = 0;
-// Not a stop: the status after a command line calclist cannot take.
+// Not a stop: the status after a command line calclist cannot take, or a
+// usage or version text it could not write.
 inline constexpr int usageerror = 1;
 inline constexpr int filenotfound = 2;
 inline constexpr int pathnotfound = 3;
@@ -32,8 +33,9 @@ struct exitcode {
 inline constexpr exitcode exitcodes[] = {
     {completed, "list written, or usage shown"},
     {usageerror,
-     "the command line is wrong (an option without its value, a `--wrap` width outside 8 to 255, "
-     "or `--preview` with an output): a reason on standard error and no stop line"},
+     "the command line is wrong (an unknown option, an option without its value, a `--wrap` "
+     "width outside 8 to 255, or `--preview` with an output), or `--help` or `--version` could "
+     "not be written: a reason on standard error and no stop line"},
     {filenotfound, "file not found (cvt.lst or the source)"},
     {pathnotfound, "path not found: a missing directory, a name too long, too many links"},
     {toomanyfiles, "too many open files"},

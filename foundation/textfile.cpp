@@ -157,8 +157,7 @@ void textfile::reset() {
   if (S_ISDIR(st.st_mode)) oserrorstop(EISDIR, stopsite::inputisdir);
   id_ = fileidof(st);
   struct stat out;
-  if (::fstat(STDOUT_FILENO, &out) == 0 && samefile(id_, fileidof(out)))
-    setstopstream(STDERR_FILENO);
+  if (::fstat(STDOUT_FILENO, &out) == 0 && samefile(id_, fileidof(out))) movestopline();
 }
 
 void textfile::rewrite() {

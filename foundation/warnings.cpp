@@ -1,9 +1,9 @@
 #include "foundation/warnings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
+#include "foundation/fdio.h"
 #include "foundation/runerror.h"
 
 std::vector<std::string> twarnings::take() {
@@ -13,7 +13,7 @@ std::vector<std::string> twarnings::take() {
     n.lines.erase(std::unique(n.lines.begin(), n.lines.end()), n.lines.end());
     std::string line = std::string(programname) + ": ";
     if (!n.file.empty()) {
-      line += n.file + ":";
+      line += escaped(n.file) + ":";
       if (n.line > 0) line += std::to_string(n.line) + ":";
       line += " ";
     }
@@ -43,8 +43,7 @@ void twarnings::forget(std::string_view kind) {
 void twarnings::report() {
   const std::vector<std::string> lines = take();
   if (quiet) return;
-  for (const std::string& line : lines) std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  for (const std::string& line : lines) tell(line);
 }
 
 twarnings& warnings() {

@@ -73,11 +73,11 @@ void readandwrite(std::string_view input, std::size_t width) {
   storeasis asis;
   eachline wrap([width](std::string_view line, long, const storeline& store) {
     std::string joined;
-    for (std::string_view piece : wrapline(line, width)) {
+    wrapline(line, width, [&](std::string_view piece) {
       require(!piece.empty() && shownwidth(piece) <= width);
       joined += piece;
       store(piece);
-    }
+    });
     require(nonblank(joined) == nonblank(line));
   });
   std::optional<tdocument> doc;
