@@ -31,26 +31,26 @@ std::uint64_t agreeing(const unsigned char* column, int p, unsigned char b) {
   return word;
 }
 
-// The position of the first byte of 128 or above among n bytes, or n; 16
-// bytes at a time (8 without SSE2). p is readable 16 bytes past n.
-std::size_t firsthigh(const unsigned char* p, std::size_t n) {
+// Appends base + k for each of the n bytes p[k] of 128 and above; 16 bytes
+// at a time (8 without SSE2). p is readable 16 bytes past n.
+void markhigh(const unsigned char* p, std::size_t n, std::size_t base,
+              std::vector<std::size_t>& out) {
 #if defined(__SSE2__)
   for (std::size_t k = 0; k < n; k += 16) {
     unsigned high = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))));
     if (n - k < 16) high &= (1u << (n - k)) - 1;
-    if (high != 0) return k + static_cast<std::size_t>(__builtin_ctz(high));
+    for (; high != 0; high &= high - 1)
+      out.push_back(base + k + static_cast<std::size_t>(__builtin_ctz(high)));
   }
-  return n;
 #else
-  std::size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
+  for (std::size_t k = 0; k < n; k += 8) {
     std::uint64_t word;
     std::memcpy(&word, p + k, 8);
-    if ((word & 0x8080808080808080u) != 0) break;
+    if ((word & 0x8080808080808080u) == 0) continue;
+    for (std::size_t j = k; j < k + 8 && j < n; ++j)
+      if (p[j] >= 0x80) out.push_back(base + j);
   }
-  while (k < n && p[k] < 0x80) ++k;
-  return k;
 #endif
 }
 
@@ -164,9 +164,7 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, unsigned char* s
       std::memcpy(s + sp, T + from, count);
     }
     // Read from the text, not from the bytes just stored.
-    for (std::size_t k = firsthigh(T + from, count); k < count;
-         k += 1 + firsthigh(T + from + k + 1, count - k - 1))
-      unconverted.push_back(sp + k);
+    markhigh(T + from, count, sp, unconverted);
     sp += count;
   };
   // A byte that begins no key finds no entry: the runs between the bytes

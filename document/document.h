@@ -3,9 +3,8 @@
 // of all sections in source order. A section's body lines are the `lines`
 // consecutive elements of bodylist after those of the sections before it.
 //
-// For messages only, the document also keeps the name of its source, the
-// source line of every section's header and of every body line, and where
-// the first byte that is not UTF-8 is.
+// For messages only, the document also keeps the name of its source and the
+// source line of every section's header and of every body line.
 //
 // release() destroys indexlist first, then bodylist, in the run's fixed order;
 // it does not rely on the order of the members below, and the destructor only
@@ -28,13 +27,6 @@ struct tdocument {
   std::string source;
   std::vector<long> sectionline;
   std::vector<long> bodyline;
-  // The first byte of a name or body line that is not part of UTF-8: its
-  // line (0 for none), its column from 1, and its value.
-  struct place {
-    long line = 0;
-    std::size_t column = 0;
-    unsigned char byte = 0;
-  } notutf8;
 
   // The source line of section i's header or of body line c; 0 when the
   // document was not read from a source.

@@ -1,6 +1,7 @@
 #include "document/reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,40 +52,38 @@ void readinto(textfile& inf, std::size_t needs, sourceline& line, linestr& stbuf
   stbuff.assign(line.bytes);
 }
 
-// The position of the first byte of `text` that is not part of UTF-8, or
-// npos. A character cut off at the end of a cut text is not counted.
-std::size_t firstnotutf8(std::string_view text, bool cut) {
-  if (cut && endsinsideutf8(text)) {
-    while (!text.empty() && iscontinuation(static_cast<unsigned char>(text.back())))
-      text.remove_suffix(1);
-    text.remove_suffix(1);
+// The position of the first control byte (below 0x20, or DEL) of `text` at
+// or after `at`, or text.size(); 8 bytes at a time, as most texts have none.
+std::size_t nextcontrol(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  std::size_t k = at;
+  for (; k + 8 <= text.size(); k += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + k, 8);
+    const std::uint64_t del = x ^ (0x7F * ones);
+    // A byte below 0x20, or a DEL, among the 8 (or a byte after one).
+    if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs) break;
   }
-  for (std::size_t k = 0; k < text.size();) {
-    if (static_cast<unsigned char>(text[k]) < 0x80) {
-      ++k;
-      continue;
-    }
-    const std::size_t n = utf8sequence(text, k);
-    if (n == 0) return k;
-    k += n;
+  for (; k < text.size(); ++k) {
+    const auto b = static_cast<unsigned char>(text[k]);
+    if (b < 0x20 || b == 0x7F) break;
   }
-  return std::string_view::npos;
+  return k;
 }
 
 // Notes what the user should know of a line that goes into the list: that
 // it is cut (a header to 255 bytes, a body line to the `kept` bytes its
-// shaper keeps), an LF kept as a byte, tabs (unless the shaper turns them
-// into blanks) and other control bytes, which the calculator shows as small
-// boxes; and keeps the first byte that is not UTF-8.
-void checkline(tdocument& doc, const sourceline& line, const linestr& stbuff, std::size_t kept,
-               bool tabsexpanded) {
+// shaper keeps), an LF kept as a byte, and tabs (unless the shaper turns
+// them into blanks) and other control bytes, which the calculator shows as
+// small boxes.
+void checkline(const tdocument& doc, const sourceline& line, const linestr& stbuff,
+               std::size_t kept, bool tabsexpanded) {
   const bool header = beginsheader(stbuff);
-  const bool cut = line.length > (header ? maxline : kept);
-  if (cut) notecut(doc, line.number, stbuff.view());
+  if (line.length > (header ? maxline : kept)) notecut(doc, line.number, stbuff.view());
   const std::string_view text = header ? stbuff.view() : std::string_view(line.bytes);
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b != 0x7F) continue;
+  for (std::size_t k = nextcontrol(text, 0); k < text.size(); k = nextcontrol(text, k + 1)) {
+    const auto b = static_cast<unsigned char>(text[k]);
     if (b == lf) {
       warnings().note("lone lf", doc.source, line.number, [] { return std::string(lonelf); });
     } else if (b == '\t') {
@@ -101,11 +100,6 @@ void checkline(tdocument& doc, const sourceline& line, const linestr& stbuff, st
                " shows as a small box on the calculator (is this a binary file?)";
       });
     }
-  }
-  if (doc.notutf8.line == 0) {
-    const std::size_t at = firstnotutf8(text, cut);
-    if (at != std::string_view::npos)
-      doc.notutf8 = {line.number, at + 1, static_cast<unsigned char>(text[at])};
   }
 }
 

@@ -57,12 +57,12 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
 
   const std::unique_ptr<bodyshaper> shaper = makeshaper(o.wrap, cvts, unconverted, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
-  unconverted.checkencoding(doc, inputfile);
   warnings().report();
   shaper->convertbody(doc);
   cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {
-    unconverted(doc.source, doc.lineofsection(i), sequence);
+    unconverted(doc.source, doc.lineofsection(i), sequence, doc.indexlist.at(i).info.view());
   });
+  unconverted.tell(inputfile);
   const stringlist list = buildlist(doc, o.wrap);
   if (o.preview) {
     outf.writetext(preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth));

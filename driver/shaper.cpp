@@ -44,7 +44,7 @@ class plainshaper final : public bodyshaper {
   void shape(std::string_view line, long, const storeline& store) override { store(line); }
   void convertbody(tdocument& doc) override {
     cvtbody(cvts_, doc.bodylist, [&](int c, std::string_view sequence) {
-      unconverted_(doc.source, doc.lineofbody(c), sequence);
+      unconverted_(doc.source, doc.lineofbody(c), sequence, doc.bodylist.at(c).info.view());
     });
   }
 
@@ -65,8 +65,9 @@ class wrapshaper final : public bodyshaper {
   void shape(std::string_view line, long number, const storeline& store) override {
     if (line.find('\t') != std::string_view::npos) line = expandtabs(line, expanded_);
     cvtline(cvts_, line, converted_, left_);
-    foreachleft(converted_, left_,
-                [&](std::string_view sequence) { unconverted_(source_, number, sequence); });
+    foreachleft(converted_, left_, [&](std::string_view sequence) {
+      unconverted_(source_, number, sequence, converted_);
+    });
     wrapline(converted_, width_, store);
   }
   void convertbody(tdocument&) override {}

@@ -22,6 +22,7 @@ std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
   const auto shaper = makeshaper(wrap, cvts, unconverted, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
   shaper->convertbody(doc);
+  unconverted.tell({});
   inf.close();
   std::vector<std::string> body;
   for (int c = 0; c < doc.bodylist.count(); ++c)

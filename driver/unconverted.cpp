@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/textstring.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
 
@@ -59,47 +60,57 @@ std::string utf8name(std::string_view name) {
 unconvertednotes::unconvertednotes(const tcvtlist& cvts)
     : told_(cvts.count() > 0), utf8keys_(utf8keys(cvts)) {}
 
-void unconvertednotes::operator()(std::string_view source, long line, std::string_view sequence) {
-  if (!told_ || notutf8_) return;
-  const auto known = std::find_if(sequences_.begin(), sequences_.end(),
-                                  [&](const auto& s) { return s.first == sequence; });
-  if (known == sequences_.end()) {
+void unconvertednotes::operator()(std::string_view source, long line, std::string_view sequence,
+                                  std::string_view text) {
+  if (!told_) return;
+  if (source_.empty()) source_ = source;
+  if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
+  // A lone byte is not UTF-8, unless it begins a character that a cut at
+  // 255 bytes went through.
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  const bool cutoff = utf8length(lead) > 1 && text.size() == maxline &&
+                      sequence.data() + sequence.size() == text.data() + text.size();
+  if (sequence.size() == 1 && !cutoff && (foreignline_ == 0 || line < foreignline_)) {
+    foreignline_ = line;
+    foreignbyte_ = lead;
+  }
+  // A sequence is at most 4 bytes: they and the length make its key.
+  std::uint64_t key = sequence.size();
+  for (const char c : sequence) key = key << 8 | static_cast<unsigned char>(c);
+  const auto at = std::lower_bound(index_.begin(), index_.end(), std::pair{key, std::size_t{0}});
+  if (at == index_.end() || at->first != key) {
+    index_.insert(at, {key, sequences_.size()});
     sequences_.emplace_back(sequence, line);
-  } else if (line < known->second) {
-    known->second = line;
-  } else {
-    warnings().note(kind, source, line, [] { return std::string(); });
+  } else if (line < sequences_[at->second].second) {
+    sequences_[at->second].second = line;
+  }
+}
+
+void unconvertednotes::tell(std::string_view inputfile) {
+  if (sequences_.empty()) return;
+  if (foreignline_ != 0 && utf8keys_) {
+    warnings().note("not utf-8", source_, foreignline_, [&] {
+      const std::string file = inputfile.empty() ? "FILE" : shellword(inputfile);
+      const std::string converted =
+          inputfile.empty() ? "FILE-utf8" : shellword(utf8name(inputfile));
+      return "the byte " + hexbytes(std::string(1, static_cast<char>(foreignbyte_))) +
+             " is not UTF-8, which the table's keys are: the source is in another encoding, "
+             "such as Windows-1252; convert it with iconv -f WINDOWS-1252 -t UTF-8 " +
+             file + " > " + converted;
+    });
     return;
   }
   std::stable_sort(sequences_.begin(), sequences_.end(),
                    [](const auto& a, const auto& b) { return a.second < b.second; });
   std::string text;
-  for (std::size_t k = 0; k < sequences_.size() && k < named; ++k) {
-    if (k > 0)
-      text += k + 1 == std::min(named, sequences_.size()) && sequences_.size() <= named ? " and "
-                                                                                        : ", ";
+  const std::size_t count = sequences_.size();
+  for (std::size_t k = 0; k < count && k < named; ++k) {
+    if (k > 0) text += k + 1 == count ? " and " : ", ";
     text += described(sequences_[k].first);
   }
-  if (sequences_.size() > named)
-    text += " and " + std::to_string(sequences_.size() - named) + " more";
-  text += sequences_.size() == 1
-              ? " is not in the table and is written as it is; add it to the table"
-              : " are not in the table and are written as they are; add them to the table";
-  warnings().note(kind, source, line, [] { return std::string(); });
+  if (count > named) text += " and " + std::to_string(count - named) + " more";
+  text += count == 1 ? " is not in the table and is written as it is; add it to the table"
+                     : " are not in the table and are written as they are; add them to the table";
+  for (const long line : lines_) warnings().note(kind, source_, line, [] { return std::string(); });
   warnings().retext(kind, std::move(text));
-}
-
-void unconvertednotes::checkencoding(const tdocument& doc, std::string_view inputfile) {
-  if (doc.notutf8.line == 0 || !utf8keys_ || !told_) return;
-  notutf8_ = true;
-  warnings().forget(kind);
-  warnings().note("not utf-8", doc.source, doc.notutf8.line, [&] {
-    const std::string file = inputfile.empty() ? "FILE" : shellword(inputfile);
-    const std::string converted = inputfile.empty() ? "FILE-utf8" : shellword(utf8name(inputfile));
-    return "the byte " + hexbytes(std::string(1, static_cast<char>(doc.notutf8.byte))) +
-           " (column " + std::to_string(doc.notutf8.column) +
-           ") is not UTF-8, which the table's keys are: the source is in another encoding, "
-           "such as Windows-1252; convert it with iconv -f WINDOWS-1252 -t UTF-8 " +
-           file + " > " + converted;
-  });
 }

@@ -1,36 +1,43 @@
 // What a run tells of the bytes of 128 and above that its table left as
-// they were: the distinct sequences (the first five named, then how many
-// more), once, at the first place. When the source is not UTF-8 while the
-// table's keys are, it tells that instead, with how to convert the source.
-// An empty table converts nothing on purpose, and nothing is told.
+// they were, once every text is converted: the distinct sequences (the
+// first five named, then how many more), at the first place. When a byte
+// left is not UTF-8 while the table's keys are, the source is in another
+// encoding: that is told instead, with how to convert the source. An empty
+// table converts nothing on purpose, and nothing is told.
 #ifndef DRIVER_UNCONVERTED_H_
 #define DRIVER_UNCONVERTED_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "conversion/tcvtlist.h"
-#include "document/document.h"
 
 class unconvertednotes {
  public:
   explicit unconvertednotes(const tcvtlist& cvts);
-  // Notes that `sequence` (a UTF-8 sequence or a lone byte) was left as it
-  // was at `line` of `source`.
-  void operator()(std::string_view source, long line, std::string_view sequence);
-  // After `doc` is read from `inputfile` (empty for standard input): when a
-  // byte of it is not UTF-8 and the table's keys are, tells that in place of
-  // any sequence.
-  void checkencoding(const tdocument& doc, std::string_view inputfile);
+  // Notes that `sequence`, a UTF-8 sequence or a lone byte of the converted
+  // `text`, was left as it was at `line` of `source`.
+  void operator()(std::string_view source, long line, std::string_view sequence,
+                  std::string_view text);
+  // Tells what was noted; `inputfile` is the source's name as given (empty
+  // for standard input).
+  void tell(std::string_view inputfile);
 
  private:
   bool told_;
   bool utf8keys_;
-  bool notutf8_ = false;
-  // The distinct sequences, each with the first line it was left at.
+  std::string source_;
+  std::vector<long> lines_;
+  // The distinct sequences, each with the first line it was left at, and
+  // where each is among them by its bytes and length, in order of those.
   std::vector<std::pair<std::string, long>> sequences_;
+  std::vector<std::pair<std::uint64_t, std::size_t>> index_;
+  // The first byte left that is not UTF-8: its line (0 for none) and value.
+  long foreignline_ = 0;
+  unsigned char foreignbyte_ = 0;
 };
 
 #endif  // DRIVER_UNCONVERTED_H_

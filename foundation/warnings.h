@@ -23,7 +23,7 @@ class twarnings {
   void note(std::string_view kind, std::string_view file, long line, Text&& text) {
     for (noted& n : noted_) {
       if (n.kind != kind) continue;
-      n.lines.push_back(line);
+      if (n.lines.back() != line) n.lines.push_back(line);
       if (line < n.line) {
         n.file = file;
         n.line = line;
