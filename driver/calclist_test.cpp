@@ -65,25 +65,53 @@ TEST(CalclistTest, BannerGoesToTheTerminal) {
   EXPECT_EQ(readfile(dir / ".stderr"), "");
 }
 
-TEST(CalclistTest, KeyboardBreakEndsWith255) {
-  const workdir dir({{"cvt.lst", ""}});
+// A run whose source comes through a pipe, started with SIGINT ignored when
+// `ignored` (as for a background job), and left waiting for the rest of its
+// source once it has created its output: its pid and the pipe's end.
+struct waitingrun {
+  pid_t pid;
+  int feed;
+};
+waitingrun startwaiting(const workdir& dir, bool ignored) {
   int feed[2];
-  ASSERT_EQ(pipe(feed), 0);
+  if (pipe(feed) != 0) return {-1, -1};
   const pid_t pid = start(calclist(dir, {"", "doc.hp"}, [&] {
     close(feed[1]);
     dup2(feed[0], 0);
+    if (ignored) signal(SIGINT, SIG_IGN);
   }));
-  ASSERT_GE(pid, 0);
   close(feed[0]);
-  ASSERT_EQ(write(feed[1], "[A]\r\nx", 6), 6);
-  // The output exists once the source is open; the run then waits for input.
+  if (write(feed[1], "[A]\r\nx", 6) != 6) return {pid, feed[1]};
   while (access((dir / "doc.hp").c_str(), F_OK) != 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  kill(pid, SIGINT);
-  EXPECT_EQ(finish(pid), 255);
-  close(feed[1]);
+  return {pid, feed[1]};
+}
+
+TEST(CalclistTest, KeyboardBreakEndsWith255) {
+  const workdir dir({{"cvt.lst", ""}});
+  const waitingrun r = startwaiting(dir, false);
+  ASSERT_GE(r.pid, 0);
+  kill(r.pid, SIGINT);
+  EXPECT_EQ(finish(r.pid), 255);
+  close(r.feed);
   EXPECT_EQ(readfile(dir / ".stdout"), "");
+}
+
+// A keyboard break the parent ignores, as for a background job, stays
+// ignored: the run goes on to its end.
+TEST(CalclistTest, IgnoredBreakStaysIgnored) {
+  const workdir dir({{"cvt.lst", ""}});
+  const waitingrun r = startwaiting(dir, true);
+  ASSERT_GE(r.pid, 0);
+  kill(r.pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Still running.
+  ASSERT_EQ(waitpid(r.pid, nullptr, WNOHANG), 0);
+  ASSERT_EQ(write(r.feed, "\r\n", 2), 2);
+  close(r.feed);
+  EXPECT_EQ(finish(r.pid), 0);
+  EXPECT_NE(readfile(dir / "doc.hp").find("\"x\""), std::string::npos);
 }
 
 // Documents at the list limit convert; one element more stops with 214 after

@@ -212,32 +212,6 @@ TEST(SurroundingsTest, ReasonIsOneLineWithItsCause) {
   EXPECT_LE(res.err.size(), 512u);
 }
 
-// A keyboard break the parent ignores, as for a background job, stays
-// ignored: the run goes on to its end.
-TEST(SurroundingsTest, IgnoredBreakStaysIgnored) {
-  const workdir dir({{"cvt.lst", ""}});
-  int feed[2];
-  ASSERT_EQ(pipe(feed), 0);
-  const pid_t pid = start(calclist(dir, {"", "doc.hp"}, [&] {
-    close(feed[1]);
-    dup2(feed[0], 0);
-    signal(SIGINT, SIG_IGN);
-  }));
-  ASSERT_GE(pid, 0);
-  close(feed[0]);
-  ASSERT_EQ(write(feed[1], "[A]\r\nx", 6), 6);
-  while (access((dir / "doc.hp").c_str(), F_OK) != 0) poll(nullptr, 0, 5);
-  poll(nullptr, 0, 50);
-  kill(pid, SIGINT);
-  poll(nullptr, 0, 50);
-  // Still running.
-  ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
-  ASSERT_EQ(write(feed[1], "\r\n", 2), 2);
-  close(feed[1]);
-  EXPECT_EQ(finish(pid), 0);
-  EXPECT_NE(readfile(dir / "doc.hp").find("\"x\""), std::string::npos);
-}
-
 // A bad table while standard output appends to it: the stop line goes to
 // standard error.
 TEST(SurroundingsTest, BadTableAppendedToByStandardOutputStaysWhole) {
