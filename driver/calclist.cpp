@@ -1,10 +1,10 @@
 // calclist [options] <inputfile> <outputfile>: turns a sectioned text document
 // into one HP 48 list of strings. One run, in order: see which files the
-// standard streams are, load the conversion
-// table, open the source, create the output, read the sections, convert every
-// body line and then every section name, write the list, close both files,
-// release the lists. Any failure ends the run at once through the run-time
-// stop; warnings are told on standard error as each stage ends.
+// standard streams are, load the conversion table, open the source, create
+// the output, read the sections, convert every body line and then every
+// section name, write the list, close both files, release the lists. Any
+// failure ends the run at once through the run-time stop; warnings are told
+// on standard error as each stage ends.
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,10 +77,6 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   doc.release();
   cvts.destroy();
 }
-
-}  // namespace
-
-namespace {
 
 // Writes what --help or --version shows; a failed write fails the run, as
 // it does in coreutils.
