@@ -5,15 +5,26 @@
 // header string with the same page number (" 2 [Intro]"), its body lines,
 // and, except for the last section, empty strings up to the end of its page.
 //
-// The transfer form, as the calculator reads it in translation mode 3: the
-// header and an LF, "{ ", each string in double quotes followed by CR LF,
-// then "}" and CR LF. The calculator has no escape for a double quote inside
-// a string, so each one is written as two apostrophes (the mend), which show
-// much like it. Every other byte is written as it is.
+// Three forms write the list:
+// - the transfer form, as the calculator reads it in translation mode 3: the
+//   header and an LF, "{ ", each string in double quotes followed by CR LF,
+//   then "}" and CR LF. The calculator has no escape for a double quote
+//   inside a string, so each one is written as two apostrophes (the mend),
+//   which show much like it. Every other byte is written as it is.
+// - the escaped form: the transfer form as the calculator itself writes it,
+//   7-bit ASCII: a backslash as "\\", a code of 128 and above as its
+//   two-character code ("\->") or "\" and three digits ("\233").
+// - the binary form: the object as the calculator sends it in binary mode,
+//   "HPHP48-R" and then nibbles, two a byte, the low one first; every
+//   5-nibble field is written least significant nibble first. A list is its
+//   prolog, its strings and its end; a string its prolog, its length (5 + 2
+//   a character) and each code as two nibbles, the low one first. A string
+//   holds any byte: nothing is mended.
 #ifndef DOCUMENT_LISTFORMAT_H_
 #define DOCUMENT_LISTFORMAT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,11 +51,16 @@ inline constexpr char quote = '"';
 // What a double quote of a text is written as.
 inline constexpr std::string_view mendedquote = "''";
 
-// The characters the calculator shows for `text` as it is written: one a
+enum class listform { transfer, escaped, binary };
+
+// True when `form` writes a double quote as two apostrophes.
+constexpr bool mendsquotes(listform form) { return form != listform::binary; }
+
+// The characters the calculator shows for `text` as `form` writes it: one a
 // byte, a double quote as many as it is written with.
-constexpr std::size_t shownwidth(std::string_view text) {
+constexpr std::size_t shownwidth(std::string_view text, listform form = listform::transfer) {
   std::size_t w = 0;
-  for (char c : text) w += c == quote ? mendedquote.size() : 1;
+  for (char c : text) w += c == quote && mendsquotes(form) ? mendedquote.size() : 1;
   return w;
 }
 
@@ -59,5 +75,31 @@ inline std::string mended(std::string_view text) {
   }
   return out.append(text);
 }
+
+// What the calculator holds for `text` sent in `form`.
+inline std::string held(std::string_view text, listform form) {
+  return mendsquotes(form) ? mended(text) : std::string(text);
+}
+
+// The calculator's two-character codes, after its backslash, for the codes
+// of 128 and above that have one; the others are written as three digits.
+struct mnemonic {
+  unsigned char code;
+  std::string_view text;
+};
+inline constexpr mnemonic mnemonics[] = {
+    {128, "<)"}, {129, "x-"}, {130, ".V"}, {131, "v/"}, {132, ".S"}, {133, "GS"}, {134, "|>"},
+    {135, "pi"}, {136, ".d"}, {137, "<="}, {138, ">="}, {139, "=/"}, {140, "Ga"}, {141, "->"},
+    {142, "<-"}, {143, "|v"}, {144, "|^"}, {145, "Gg"}, {146, "Gd"}, {147, "Ge"}, {148, "Gn"},
+    {149, "Gh"}, {150, "Gl"}, {151, "Gr"}, {152, "Gs"}, {153, "Gt"}, {154, "Gw"}, {155, "GD"},
+    {156, "PI"}, {157, "GW"}, {158, "[]"}, {159, "oo"}, {171, "<<"}, {176, "^o"}, {181, "Gm"},
+    {187, ">>"}, {215, ".x"}, {216, "O/"}, {223, "Gb"}, {247, ":-"},
+};
+
+// The binary form's header and fields.
+inline constexpr std::string_view binaryheader = "HPHP48-R";
+inline constexpr std::uint32_t listprolog = 0x02A74;
+inline constexpr std::uint32_t stringprolog = 0x02A2C;
+inline constexpr std::uint32_t listend = 0x0312B;
 
 #endif  // DOCUMENT_LISTFORMAT_H_

@@ -2,13 +2,14 @@
 
 #include "document/listformat.h"
 
-void wrapline(std::string_view line, std::size_t width,
+void wrapline(std::string_view line, std::size_t width, listform form,
               const std::function<void(std::string_view piece)>& piece) {
   const std::size_t n = line.size();
   // The end of the longest piece from p on that fits.
   const auto fit = [&](std::size_t p) {
     std::size_t w = 0;
-    for (std::size_t c; p < n && w + (c = shownwidth(line.substr(p, 1))) <= width; ++p) w += c;
+    for (std::size_t c; p < n && w + (c = shownwidth(line.substr(p, 1), form)) <= width; ++p)
+      w += c;
     return p;
   };
   if (line.find_first_not_of(' ') == std::string_view::npos) {

@@ -12,13 +12,15 @@
 #include <functional>
 #include <string_view>
 
+#include "document/listformat.h"
+
 inline constexpr std::size_t minwrap = 8;
 inline constexpr std::size_t maxwrap = 255;
 
 // Calls piece(p) for each piece of `line` for a screen `width` (minwrap to
-// maxwrap) characters wide, in order, as it is found; none is empty. Time is
-// linear in the line.
-void wrapline(std::string_view line, std::size_t width,
+// maxwrap) characters wide, counted as `form` writes them, in order, as it
+// is found; none is empty. Time is linear in the line.
+void wrapline(std::string_view line, std::size_t width, listform form,
               const std::function<void(std::string_view piece)>& piece);
 
 #endif  // DOCUMENT_WRAP_H_

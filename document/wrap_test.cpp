@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> wrap(const std::string& line, std::size_t width) {
   std::vector<std::string> pieces;
-  wrapline(line, width, [&](std::string_view p) { pieces.emplace_back(p); });
+  wrapline(line, width, listform::transfer, [&](std::string_view p) { pieces.emplace_back(p); });
   return pieces;
 }
 
@@ -61,7 +61,7 @@ TEST(WrapTest, ParagraphKeepsItsWords) {
   paragraph.erase(0, 1);
   for (std::size_t width : {minwrap, std::size_t{21}, std::size_t{22}, maxwrap}) {
     std::string joined;
-    wrapline(paragraph, width, [&](std::string_view piece) {
+    wrapline(paragraph, width, listform::transfer, [&](std::string_view piece) {
       EXPECT_LE(shownwidth(piece), width);
       EXPECT_FALSE(piece.empty());
       joined += (joined.empty() ? "" : " ") + std::string(piece);

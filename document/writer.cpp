@@ -1,5 +1,9 @@
 #include "document/writer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 #include "foundation/warnings.h"
 
 namespace {
@@ -8,10 +12,11 @@ namespace {
 // user should know about it.
 class layout {
  public:
-  layout(const tdocument& doc, std::size_t width) : doc_(doc), width_(width) {}
+  layout(const tdocument& doc, std::size_t width, listform form)
+      : doc_(doc), width_(width), form_(form) {}
 
   void add(std::string_view text, long line) {
-    if (text.find(quote) != std::string_view::npos) {
+    if (mendsquotes(form_) && text.find(quote) != std::string_view::npos) {
       warnings().note("double quote", doc_.source, line, [] {
         return std::string(
             "a double quote would end the calculator's string: written as two "
@@ -34,11 +39,12 @@ class layout {
     const std::string_view name = doc_.indexlist.at(i).info.view();
     const std::string& text =
         list_.made.emplace_back(pagelabel(page) + " [" + std::string(name) + "]");
-    if (width_ > 0 && shownwidth(text) > width_) {
+    if (width_ > 0 && shownwidth(text, form_) > width_) {
       warnings().note("wide header", doc_.source, doc_.lineofsection(i), [&] {
         return "the header string of section " + shown(name) + " is " +
-               std::to_string(shownwidth(text)) + " characters wide, more than the wrap width " +
-               std::to_string(width_) + ": section names are not wrapped";
+               std::to_string(shownwidth(text, form_)) +
+               " characters wide, more than the wrap width " + std::to_string(width_) +
+               ": section names are not wrapped";
       });
     }
     add(text, doc_.lineofsection(i));
@@ -49,29 +55,108 @@ class layout {
  private:
   const tdocument& doc_;
   const std::size_t width_;
+  const listform form_;
   stringlist list_;
 };
 
-// One string of the transfer form and its line end.
-void writestring(textfile& outf, std::string_view text) {
+// One string of the transfer form and its line end; `escape` writes it as
+// the calculator's own 7-bit form.
+void writestring(textfile& outf, std::string_view text, bool escape) {
   outf.writebyte(quote);
-  for (std::size_t q; (q = text.find(quote)) != std::string_view::npos;) {
-    outf.writetext(text.substr(0, q));
-    outf.writetext(mendedquote);
-    text.remove_prefix(q + 1);
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto b = static_cast<unsigned char>(text[k]);
+    if (b != quote && (!escape || (b != '\\' && b < 0x80))) continue;
+    outf.writetext(text.substr(from, k - from));
+    from = k + 1;
+    if (b == quote) {
+      outf.writetext(mendedquote);
+      continue;
+    }
+    outf.writebyte('\\');
+    const auto m = std::find_if(std::begin(mnemonics), std::end(mnemonics),
+                                [b](const mnemonic& e) { return e.code == b; });
+    if (b == '\\') {
+      outf.writebyte('\\');
+    } else if (m != std::end(mnemonics)) {
+      outf.writetext(m->text);
+    } else {
+      outf.writeinteger(b, 3);
+    }
   }
-  outf.writetext(text);
+  outf.writetext(text.substr(from));
   outf.writebyte(quote);
   outf.writelineend();
 }
 
+void writetransfer(textfile& outf, const stringlist& list, bool escape) {
+  outf.writetext(transferheader);
+  outf.writebyte(lf);
+  outf.writetext(listopen);
+  outf.endwrite();
+  for (const liststring& s : list.strings) {
+    writestring(outf, s.text, escape);
+    outf.endwrite();
+  }
+  outf.writetext(listclose);
+  outf.writelineend();
+  outf.endwrite();
+}
+
+// Nibbles into bytes, the low one first; a byte is written once both its
+// nibbles are known.
+class nibbles {
+ public:
+  explicit nibbles(textfile& outf) : outf_(outf) {}
+  void put(unsigned n) {
+    if (half_) {
+      outf_.writebyte(static_cast<unsigned char>(low_ | (n & 0xF) << 4));
+    } else {
+      low_ = n & 0xF;
+    }
+    half_ = !half_;
+  }
+  // A 5-nibble field, least significant nibble first.
+  void field(std::uint32_t value) {
+    for (int k = 0; k < 5; ++k, value >>= 4) put(value);
+  }
+  // The last odd nibble, padded with 0.
+  void finish() {
+    if (half_) put(0);
+  }
+
+ private:
+  textfile& outf_;
+  unsigned low_ = 0;
+  bool half_ = false;
+};
+
+void writebinary(textfile& outf, const stringlist& list) {
+  outf.writetext(binaryheader);
+  nibbles out(outf);
+  out.field(listprolog);
+  outf.endwrite();
+  for (const liststring& s : list.strings) {
+    out.field(stringprolog);
+    out.field(static_cast<std::uint32_t>(5 + 2 * s.text.size()));
+    for (const unsigned char code : s.text) {
+      out.put(code);
+      out.put(code >> 4);
+    }
+    outf.endwrite();
+  }
+  out.field(listend);
+  out.finish();
+  outf.endwrite();
+}
+
 }  // namespace
 
-stringlist buildlist(const tdocument& doc, std::size_t width) {
+stringlist buildlist(const tdocument& doc, std::size_t width, listform form) {
   const tindexlist& indexlist = doc.indexlist;
   const int numidx = indexlist.count();
   const int firstpage = pages(numidx) + 1;
-  layout list(doc, width);
+  layout list(doc, width, form);
 
   int stindex = firstpage;
   for (int i = 0; i < numidx; ++i) {
@@ -97,16 +182,10 @@ stringlist buildlist(const tdocument& doc, std::size_t width) {
   return list.take();
 }
 
-void writetransfer(textfile& outf, const stringlist& list) {
-  outf.writetext(transferheader);
-  outf.writebyte(lf);
-  outf.writetext(listopen);
-  outf.endwrite();
-  for (const liststring& s : list.strings) {
-    writestring(outf, s.text);
-    outf.endwrite();
+void writelist(textfile& outf, const stringlist& list, listform form) {
+  if (form == listform::binary) {
+    writebinary(outf, list);
+  } else {
+    writetransfer(outf, list, form == listform::escaped);
   }
-  outf.writetext(listclose);
-  outf.writelineend();
-  outf.endwrite();
 }

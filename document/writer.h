@@ -1,6 +1,6 @@
 // The calculator list writer. buildlist lays a document out as the list of
-// strings (document/listformat.h); a form writes that list to a file. The
-// transfer form is the only one so far.
+// strings (document/listformat.h); writelist writes that list to a file in
+// one of the forms.
 #ifndef DOCUMENT_WRITER_H_
 #define DOCUMENT_WRITER_H_
 
@@ -29,14 +29,15 @@ struct stringlist {
   std::deque<std::string> made;
 };
 
-// The list of `doc`. Warns of each text holding a double quote, which the
-// transfer form mends, and, with a `width`, of header strings that the
-// calculator shows wider than that.
-stringlist buildlist(const tdocument& doc, std::size_t width = 0);
+// The list of `doc`, to be written in `form`. Warns of each text holding a
+// double quote when the form mends it, and, with a `width`, of header
+// strings that the calculator shows wider than that.
+stringlist buildlist(const tdocument& doc, std::size_t width = 0,
+                     listform form = listform::transfer);
 
-// Writes `list` to `outf`, already created, in the transfer form: one write
-// statement for the header and the opener, one for each string, one for the
-// closer. Stops as the text file does (101 for a full disk).
-void writetransfer(textfile& outf, const stringlist& list);
+// Writes `list` to `outf`, already created, in `form`: one write statement
+// for the start, one for each string, one for the end. Stops as the text
+// file does (101 for a full disk).
+void writelist(textfile& outf, const stringlist& list, listform form = listform::transfer);
 
 #endif  // DOCUMENT_WRITER_H_

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/warnings.h"
+#include "testing/listdecode.h"
 #include "testing/liststrings.h"
 #include "testing/memchannel.h"
 
@@ -39,7 +41,7 @@ std::string writedoc(const std::vector<section>& sections) {
   textfile outf;
   outf.rewrite(sink);
   const tdocument doc = makedoc(sections);
-  writetransfer(outf, buildlist(doc));
+  writelist(outf, buildlist(doc));
   outf.close();
   return sink.output;
 }
@@ -145,6 +147,79 @@ TEST(WriterTest, IndexPointsAtHeaders) {
       EXPECT_EQ(name, sections[k].name + "\"");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string written(const stringlist& list, listform form) {
+  memchannel sink;
+  textfile outf;
+  outf.rewrite(sink);
+  writelist(outf, list, form);
+  outf.close();
+  return sink.output;
+}
+
+// A list of `texts`, which outlive it.
+stringlist listof(const std::vector<std::string>& texts) {
+  stringlist list;
+  for (const std::string& t : texts) list.strings.push_back({t, 0});
+  return list;
+}
+
+TEST(WriterTest, BinaryObject) {
+  const std::vector<std::string> texts = {"AB", ""};
+  EXPECT_EQ(
+      written(listof(texts), listform::binary),
+      std::string("HPHP48-R\x74\x2A\xC0\xA2\x02\x09\x00\x10\x24\xC4\xA2\x02\x05\x00\xB0\x12\x03",
+                  25));
+}
+
+// Backslashes doubled, codes of 128 and above as the calculator's own codes,
+// quotes mended: 7-bit ASCII.
+TEST(WriterTest, EscapedForm) {
+  const std::vector<std::string> texts = {"a\\b", "\x8D\x87\xE9\xFF\x86", "say \"x\"", "\\034"};
+  EXPECT_EQ(
+      written(listof(texts), listform::escaped),
+      std::string(transferheader) +
+          "\n{ \"a\\\\b\"\r\n\"\\->\\pi\\233\\255\\|>\"\r\n\"say ''x''\"\r\n\"\\\\034\"\r\n}\r\n");
+}
+
+// Documents of every byte value read back, from each form, as the strings
+// the calculator holds: the binary form every byte, the escaped form after
+// its translation the text with its quotes mended.
+TEST(WriterTest, FormsHoldTheSameStrings) {
+  std::mt19937 random(18);
+  for (int trial = 0; trial < 50; ++trial) {
+    std::vector<section> sections(1 + random() % 3);
+    for (section& s : sections) {
+      s.name = "n" + std::to_string(random() % 10);
+      for (unsigned l = random() % 15; l > 0; --l) {
+        std::string line;
+        for (unsigned k = 1 + random() % 40; k > 0; --k) {
+          const unsigned r = random() % 4;
+          line += r == 0 ? '"' : r == 1 ? '\\' : static_cast<char>(random() % 256);
+        }
+        s.lines.push_back(line);
+      }
+    }
+    const tdocument doc = makedoc(sections);
+    const stringlist list = buildlist(doc, 0, listform::binary);
+    std::vector<std::string> raw, mendedtexts;
+    for (const liststring& s : list.strings) {
+      raw.emplace_back(s.text);
+      mendedtexts.push_back(mended(s.text));
+    }
+    EXPECT_EQ(binarystrings(written(list, listform::binary)), raw) << trial;
+    EXPECT_EQ(heldstrings(written(list, listform::escaped)), mendedtexts) << trial;
+    const std::string escaped = written(list, listform::escaped);
+    EXPECT_TRUE(std::all_of(escaped.begin(), escaped.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    })) << trial;
+  }
+  warnings().take();
 }
 
 }  // namespace

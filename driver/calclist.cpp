@@ -55,7 +55,8 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   refuseoverwrite(outputfile, inf.id(), table);
   outf.rewrite();
 
-  const std::unique_ptr<bodyshaper> shaper = makeshaper(o.wrap, cvts, unconverted, inf.shownname());
+  const std::unique_ptr<bodyshaper> shaper =
+      makeshaper(o.wrap, o.form, cvts, unconverted, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
   warnings().report();
   shaper->convertbody(doc);
@@ -63,12 +64,12 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
     unconverted(doc.source, doc.lineofsection(i), sequence, doc.indexlist.at(i).info.view());
   });
   unconverted.tell(inputfile);
-  const stringlist list = buildlist(doc, o.wrap);
+  const stringlist list = buildlist(doc, o.wrap, o.form);
   if (o.preview) {
-    outf.writetext(preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth));
+    outf.writetext(preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth, o.form));
     outf.endwrite();
   } else {
-    writetransfer(outf, list);
+    writelist(outf, list, o.form);
   }
   warnings().report();
 

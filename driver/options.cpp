@@ -77,6 +77,16 @@ options parseoptions(int argc, const char* const* argv) {
       case 'p':
         o.preview = true;
         break;
+      case 'b':
+      case 'e': {
+        const listform form = c == 'b' ? listform::binary : listform::escaped;
+        if (o.form != listform::transfer && o.form != form) {
+          o.error = "--binary and --escape are two forms of the list: give one";
+          return o;
+        }
+        o.form = form;
+        break;
+      }
       case 'w': {
         char* end = nullptr;
         const unsigned long width = std::strtoul(optarg, &end, 10);

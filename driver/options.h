@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/listformat.h"
+
 // One option: "-x" and "--long", and the name of its value when it takes
 // one. --help, README.md, calclist.1 and Calclist.doc list the same options,
 // and options_test.cpp holds them to this table.
@@ -24,6 +26,8 @@ struct optionspec {
 
 inline constexpr optionspec optiontable[] = {
     {'t', "table", "FILE"},  // the conversion table, instead of cvt.lst
+    {'b', "binary", ""},     // the list as a binary object
+    {'e', "escape", ""},     // the list in the calculator's own 7-bit form
     {'q', "quiet", ""},      // no warnings
     {'w', "wrap", "N"},      // body lines wrapped to N calculator characters (8-255)
     {'p', "preview", ""},    // the pages on standard output instead of a list
@@ -36,6 +40,8 @@ struct options {
   bool version = false;
   bool quiet = false;
   bool preview = false;
+  // The form the list is written in.
+  listform form = listform::transfer;
   // The wrap width; 0 for none.
   std::size_t wrap = 0;
   // The table file; empty for cvt.lst in the current directory.

@@ -34,11 +34,11 @@ glyphs glyphsof(const tcvtlist& cvts) {
   return g;
 }
 
-std::string preview(const stringlist& list, const glyphs& g, std::size_t width) {
-  // What the calculator holds: the texts with their double quotes mended.
+std::string preview(const stringlist& list, const glyphs& g, std::size_t width, listform form) {
+  // What the calculator holds.
   std::vector<std::string> strings;
   strings.reserve(list.strings.size());
-  for (const liststring& s : list.strings) strings.push_back(mended(s.text));
+  for (const liststring& s : list.strings) strings.push_back(held(s.text, form));
 
   std::string out;
   for (std::size_t first = 0; first < strings.size(); first += pagesize) {

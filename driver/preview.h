@@ -21,7 +21,8 @@ struct glyphs {
 };
 glyphs glyphsof(const tcvtlist& cvts);
 
-// The preview of `list` sent in the transfer form.
-std::string preview(const stringlist& list, const glyphs& g, std::size_t width);
+// The preview of `list` sent in `form`.
+std::string preview(const stringlist& list, const glyphs& g, std::size_t width,
+                    listform form = listform::transfer);
 
 #endif  // DRIVER_PREVIEW_H_

@@ -57,9 +57,9 @@ class plainshaper final : public bodyshaper {
 // to the width; each piece is a body line.
 class wrapshaper final : public bodyshaper {
  public:
-  wrapshaper(std::size_t width, const tcvtlist& cvts, unconvertednotes& unconverted,
+  wrapshaper(std::size_t width, listform form, const tcvtlist& cvts, unconvertednotes& unconverted,
              std::string_view source)
-      : width_(width), cvts_(cvts), unconverted_(unconverted), source_(source) {}
+      : width_(width), form_(form), cvts_(cvts), unconverted_(unconverted), source_(source) {}
   std::size_t needs() const override { return std::string::npos; }
   bool paragraphs() const override { return true; }
   void shape(std::string_view line, long number, const storeline& store) override {
@@ -68,12 +68,13 @@ class wrapshaper final : public bodyshaper {
     foreachleft(converted_, left_, [&](std::string_view sequence) {
       unconverted_(source_, number, sequence, converted_);
     });
-    wrapline(converted_, width_, store);
+    wrapline(converted_, width_, form_, store);
   }
   void convertbody(tdocument&) override {}
 
  private:
   const std::size_t width_;
+  const listform form_;
   const tcvtlist& cvts_;
   unconvertednotes& unconverted_;
   const std::string source_;
@@ -84,8 +85,8 @@ class wrapshaper final : public bodyshaper {
 
 }  // namespace
 
-std::unique_ptr<bodyshaper> makeshaper(std::size_t wrap, const tcvtlist& cvts,
+std::unique_ptr<bodyshaper> makeshaper(std::size_t wrap, listform form, const tcvtlist& cvts,
                                        unconvertednotes& unconverted, std::string_view source) {
   if (wrap == 0) return std::make_unique<plainshaper>(cvts, unconverted);
-  return std::make_unique<wrapshaper>(wrap, cvts, unconverted, source);
+  return std::make_unique<wrapshaper>(wrap, form, cvts, unconverted, source);
 }

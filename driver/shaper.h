@@ -13,6 +13,7 @@
 
 #include "conversion/tcvtlist.h"
 #include "document/document.h"
+#include "document/listformat.h"
 #include "document/reader.h"
 #include "driver/unconverted.h"
 
@@ -22,9 +23,10 @@ class bodyshaper : public lineshaper {
   virtual void convertbody(tdocument& doc) = 0;
 };
 
-// The shaper for a wrap width (0 for none), converting with `cvts` and
+// The shaper for a wrap width (0 for none) in the list's `form`, converting
+// with `cvts` and
 // telling `unconverted` what the table left. Both outlive it.
-std::unique_ptr<bodyshaper> makeshaper(std::size_t wrap, const tcvtlist& cvts,
+std::unique_ptr<bodyshaper> makeshaper(std::size_t wrap, listform form, const tcvtlist& cvts,
                                        unconvertednotes& unconverted, std::string_view source);
 
 #endif  // DRIVER_SHAPER_H_

@@ -19,7 +19,7 @@ std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
   textfile inf;
   inf.reset(bytes);
   unconvertednotes unconverted(cvts);
-  const auto shaper = makeshaper(wrap, cvts, unconverted, inf.shownname());
+  const auto shaper = makeshaper(wrap, listform::transfer, cvts, unconverted, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
   shaper->convertbody(doc);
   unconverted.tell({});

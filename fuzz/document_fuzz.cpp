@@ -73,7 +73,7 @@ void readandwrite(std::string_view input, std::size_t width) {
   storeasis asis;
   eachline wrap([width](std::string_view line, long, const storeline& store) {
     std::string joined;
-    wrapline(line, width, [&](std::string_view piece) {
+    wrapline(line, width, listform::transfer, [&](std::string_view piece) {
       require(!piece.empty() && shownwidth(piece) <= width);
       joined += piece;
       store(piece);
@@ -94,7 +94,7 @@ void readandwrite(std::string_view input, std::size_t width) {
   memchannel list;
   textfile outf;
   outf.rewrite(list);
-  writetransfer(outf, buildlist(*doc, width));
+  writelist(outf, buildlist(*doc, width));
   outf.close();
   checklist(list.output, *doc);
   warnings().take();
