@@ -76,10 +76,21 @@ inline std::string mended(std::string_view text) {
   return out.append(text);
 }
 
-// What the calculator holds for `text` sent in `form`.
-inline std::string held(std::string_view text, listform form) {
-  return mendsquotes(form) ? mended(text) : std::string(text);
-}
+// The calculator's reading of a text received in the transfer form
+// (translation mode 3): "\\" is one backslash, a two-character code its
+// character, "\" and three digits from 000 to 255 that code; any other
+// backslash is kept. The length of the code that starts at `at` (0 for
+// none) and, in `code`, what it becomes.
+std::size_t backslashcode(std::string_view text, std::size_t at, unsigned char& code);
+
+// True when the code at `at` is "\034", which would become a double quote
+// and end the string: the transfer form writes its backslash as "\\", so
+// the calculator holds "\034" as written.
+bool endsstring(std::string_view text, std::size_t at);
+
+// What the calculator holds for `text` sent in `form`: in the transfer form
+// its backslash codes are read as codes.
+std::string held(std::string_view text, listform form);
 
 // The calculator's two-character codes, after its backslash, for the codes
 // of 128 and above that have one; the others are written as three digits.

@@ -16,6 +16,7 @@ class layout {
       : doc_(doc), width_(width), form_(form) {}
 
   void add(std::string_view text, long line) {
+    if (form_ == listform::transfer) notecode(text, line);
     if (mendsquotes(form_) && text.find(quote) != std::string_view::npos) {
       warnings().note("double quote", doc_.source, line, [] {
         return std::string(
@@ -52,6 +53,24 @@ class layout {
 
   stringlist take() { return std::move(list_); }
 
+  // Warns of the first backslash code of `text` that the calculator, reading
+  // the transfer form, turns into another character.
+  void notecode(std::string_view text, long line) {
+    for (std::size_t k = text.find('\\'); k < text.size(); k = text.find('\\', k + 1)) {
+      unsigned char code = 0;
+      const std::size_t n = endsstring(text, k) ? 0 : backslashcode(text, k, code);
+      if (n == 0) continue;
+      warnings().note("backslash code", doc_.source, line, [&] {
+        const std::string into = code >= 0x20 && code < 0x7F
+                                     ? shown(std::string(1, static_cast<char>(code)))
+                                     : "code " + std::to_string(code);
+        return "the calculator turns " + shown(text.substr(k, n)) + " into " + into +
+               " on receipt; --escape or --binary keeps the text as written";
+      });
+      return;
+    }
+  }
+
  private:
   const tdocument& doc_;
   const std::size_t width_;
@@ -66,22 +85,30 @@ void writestring(textfile& outf, std::string_view text, bool escape) {
   std::size_t from = 0;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const auto b = static_cast<unsigned char>(text[k]);
-    if (b != quote && (!escape || (b != '\\' && b < 0x80))) continue;
+    if (b != quote && b != '\\' && (!escape || b < 0x80)) continue;
     outf.writetext(text.substr(from, k - from));
     from = k + 1;
     if (b == quote) {
       outf.writetext(mendedquote);
-      continue;
-    }
-    outf.writebyte('\\');
-    const auto m = std::find_if(std::begin(mnemonics), std::end(mnemonics),
-                                [b](const mnemonic& e) { return e.code == b; });
-    if (b == '\\') {
-      outf.writebyte('\\');
-    } else if (m != std::end(mnemonics)) {
-      outf.writetext(m->text);
+    } else if (!escape) {
+      // The calculator reads the codes left to right; one that would end
+      // the string gets its backslash doubled, anything else stays.
+      unsigned char code = 0;
+      const std::size_t n = endsstring(text, k) ? 1 : backslashcode(text, k, code);
+      outf.writetext(endsstring(text, k) ? "\\\\" : text.substr(k, std::max<std::size_t>(n, 1)));
+      from = k + std::max<std::size_t>(n, 1);
+      k = from - 1;
     } else {
-      outf.writeinteger(b, 3);
+      outf.writebyte('\\');
+      const auto m = std::find_if(std::begin(mnemonics), std::end(mnemonics),
+                                  [b](const mnemonic& e) { return e.code == b; });
+      if (b == '\\') {
+        outf.writebyte('\\');
+      } else if (m != std::end(mnemonics)) {
+        outf.writetext(m->text);
+      } else {
+        outf.writeinteger(b, 3);
+      }
     }
   }
   outf.writetext(text.substr(from));

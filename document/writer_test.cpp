@@ -199,8 +199,11 @@ TEST(WriterTest, FormsHoldTheSameStrings) {
       for (unsigned l = random() % 15; l > 0; --l) {
         std::string line;
         for (unsigned k = 1 + random() % 40; k > 0; --k) {
-          const unsigned r = random() % 4;
-          line += r == 0 ? '"' : r == 1 ? '\\' : static_cast<char>(random() % 256);
+          const unsigned r = random() % 6;
+          line += r == 0   ? '"'
+                  : r == 1 ? '\\'
+                  : r == 2 ? static_cast<char>('0' + random() % 4)
+                           : static_cast<char>(random() % 256);
         }
         s.lines.push_back(line);
       }
@@ -214,6 +217,12 @@ TEST(WriterTest, FormsHoldTheSameStrings) {
     }
     EXPECT_EQ(binarystrings(written(list, listform::binary)), raw) << trial;
     EXPECT_EQ(heldstrings(written(list, listform::escaped)), mendedtexts) << trial;
+    // The transfer form read back by the tests' own translation: what the
+    // program says the calculator holds.
+    std::vector<std::string> transferred;
+    for (const liststring& s : list.strings)
+      transferred.push_back(held(s.text, listform::transfer));
+    EXPECT_EQ(heldstrings(written(list, listform::transfer)), transferred) << trial;
     const std::string escaped = written(list, listform::escaped);
     EXPECT_TRUE(std::all_of(escaped.begin(), escaped.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x80;

@@ -1,0 +1,51 @@
+#include "document/listformat.h"
+
+#include <algorithm>
+#include <iterator>
+
+std::size_t backslashcode(std::string_view text, std::size_t at, unsigned char& code) {
+  if (at + 1 >= text.size() || text[at] != '\\') return 0;
+  if (text[at + 1] == '\\') {
+    code = '\\';
+    return 2;
+  }
+  const std::string_view two = text.substr(at + 1, 2);
+  const auto m = std::find_if(std::begin(mnemonics), std::end(mnemonics),
+                              [two](const mnemonic& e) { return e.text == two; });
+  if (m != std::end(mnemonics)) {
+    code = m->code;
+    return 3;
+  }
+  const std::string_view three = text.substr(at + 1, 3);
+  if (three.size() < 3 ||
+      !std::all_of(three.begin(), three.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  const int value = (three[0] - '0') * 100 + (three[1] - '0') * 10 + (three[2] - '0');
+  if (value > 255) return 0;
+  code = static_cast<unsigned char>(value);
+  return 4;
+}
+
+bool endsstring(std::string_view text, std::size_t at) {
+  unsigned char code = 0;
+  return backslashcode(text, at, code) == 4 && code == quote;
+}
+
+std::string held(std::string_view text, listform form) {
+  if (form == listform::binary) return std::string(text);
+  const std::string written = mended(text);
+  if (form == listform::escaped) return written;
+  std::string out;
+  out.reserve(written.size());
+  for (std::size_t k = 0; k < written.size();) {
+    unsigned char code = 0;
+    const std::size_t n = endsstring(written, k) ? 0 : backslashcode(written, k, code);
+    if (n == 0) {
+      out += written[k++];
+    } else {
+      out += static_cast<char>(code);
+      k += n;
+    }
+  }
+  return out;
+}
