@@ -113,4 +113,48 @@ inline constexpr std::uint32_t listprolog = 0x02A74;
 inline constexpr std::uint32_t stringprolog = 0x02A2C;
 inline constexpr std::uint32_t listend = 0x0312B;
 
+// Calls put(n) for the 5 nibbles of a field, least significant first.
+template <class Put>
+void fieldnibbles(std::uint32_t value, Put&& put) {
+  for (int k = 0; k < 5; ++k, value >>= 4) put(value & 0xF);
+}
+
+// Calls put(n) for the nibbles of a string object holding `text`.
+template <class Put>
+void stringnibbles(std::string_view text, Put&& put) {
+  fieldnibbles(stringprolog, put);
+  fieldnibbles(static_cast<std::uint32_t>(5 + 2 * text.size()), put);
+  for (const unsigned char code : text) {
+    put(code & 0xF);
+    put(code >> 4);
+  }
+}
+
+// What the calculator's BYTES command shows for a list of strings: its size
+// in nibbles (bytes are half of them) and its checksum, the calculator's
+// nibble CRC from the list prolog to the list end.
+struct objectsize {
+  std::size_t nibbles = 0;
+  std::uint16_t crc = 0;
+  void put(unsigned nibble) {
+    ++nibbles;
+    crc = static_cast<std::uint16_t>((crc >> 4) ^ (((crc ^ nibble) & 0xF) * 0x1081));
+  }
+};
+template <class Strings>
+objectsize measure(const Strings& held) {
+  objectsize size;
+  const auto put = [&](unsigned n) { size.put(n); };
+  fieldnibbles(listprolog, put);
+  for (const auto& text : held) stringnibbles(text, put);
+  fieldnibbles(listend, put);
+  return size;
+}
+
+// The memory a list of `strings` holding `bytes` bytes takes while a 48GX
+// or 48SX without a card receives it in the transfer form, as measured:
+// the file's bytes and 9 a string. About this much fits.
+inline constexpr std::size_t gxmemory = 128000;
+inline constexpr std::size_t sxmemory = 29000;
+
 #endif  // DOCUMENT_LISTFORMAT_H_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,17 @@ TEST(ListformatTest, Held) {
     EXPECT_EQ(held(r.text, listform::escaped), mended(r.text)) << r.label;
     EXPECT_EQ(held(r.text, listform::binary), r.text) << r.label;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// BYTES of { "AB" "" }: # CB62h and 17 bytes.
+TEST(ListformatTest, MeasuresAsBytesDoes) {
+  const objectsize size = measure(std::vector<std::string>{"AB", ""});
+  EXPECT_EQ(size.crc, 0xCB62);
+  EXPECT_EQ(size.nibbles, 34u);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ void writetransfer(textfile& outf, const stringlist& list, bool escape) {
 class nibbles {
  public:
   explicit nibbles(textfile& outf) : outf_(outf) {}
-  void put(unsigned n) {
+  void operator()(unsigned n) {
     if (half_) {
       outf_.writebyte(static_cast<unsigned char>(low_ | (n & 0xF) << 4));
     } else {
@@ -143,13 +143,9 @@ class nibbles {
     }
     half_ = !half_;
   }
-  // A 5-nibble field, least significant nibble first.
-  void field(std::uint32_t value) {
-    for (int k = 0; k < 5; ++k, value >>= 4) put(value);
-  }
   // The last odd nibble, padded with 0.
   void finish() {
-    if (half_) put(0);
+    if (half_) (*this)(0);
   }
 
  private:
@@ -161,18 +157,13 @@ class nibbles {
 void writebinary(textfile& outf, const stringlist& list) {
   outf.writetext(binaryheader);
   nibbles out(outf);
-  out.field(listprolog);
+  fieldnibbles(listprolog, out);
   outf.endwrite();
   for (const liststring& s : list.strings) {
-    out.field(stringprolog);
-    out.field(static_cast<std::uint32_t>(5 + 2 * s.text.size()));
-    for (const unsigned char code : s.text) {
-      out.put(code);
-      out.put(code >> 4);
-    }
+    stringnibbles(s.text, out);
     outf.endwrite();
   }
-  out.field(listend);
+  fieldnibbles(listend, out);
   out.finish();
   outf.endwrite();
 }
@@ -206,7 +197,23 @@ stringlist buildlist(const tdocument& doc, std::size_t width, listform form) {
     if (i != numidx - 1)
       for (c = indexp.lines + 1; c < pages(indexp.lines + 1) * pagesize; ++c) list.addfiller();
   }
-  return list.take();
+  stringlist strings = list.take();
+  const std::size_t need = memoryneeded(strings);
+  if (need > gxmemory) {
+    warnings().note("memory", doc.source, 0, [&] {
+      return "the list takes about " + std::to_string(need) +
+             " bytes of the calculator's memory while it is received, more than a 48GX "
+             "without a RAM card has (about " +
+             std::to_string(gxmemory) + "): use a RAM card, or a shorter document";
+    });
+  }
+  return strings;
+}
+
+std::size_t memoryneeded(const stringlist& list) {
+  std::size_t bytes = transferheader.size() + 1 + listopen.size() + listclose.size() + 2;
+  for (const liststring& s : list.strings) bytes += shownwidth(s.text) + 4 + 9;
+  return bytes;
 }
 
 void writelist(textfile& outf, const stringlist& list, listform form) {

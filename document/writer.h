@@ -35,6 +35,11 @@ struct stringlist {
 stringlist buildlist(const tdocument& doc, std::size_t width = 0,
                      listform form = listform::transfer);
 
+// The memory the list takes while a calculator without a card receives it
+// in the transfer form: the file's bytes and 9 a string. buildlist warns
+// when it is more than a 48GX holds.
+std::size_t memoryneeded(const stringlist& list);
+
 // Writes `list` to `outf`, already created, in `form`: one write statement
 // for the start, one for each string, one for the end. Stops as the text
 // file does (101 for a full disk).

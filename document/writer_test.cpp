@@ -76,6 +76,7 @@ TEST(WriterTest, NoSections) { EXPECT_EQ(writedoc({}), head + "}\r\n"); }
 // A double quote would end the calculator's string: it is written as two
 // apostrophes in names and body lines; every other byte is written as it is.
 TEST(WriterTest, QuotesBecomeApostrophesOtherBytesUnchanged) {
+  warnings().take();
   EXPECT_EQ(strings(writedoc({{"a\"b", {"say \"hi\"", "\x80\xFF\n'"}}})),
             (std::vector<std::string>{"\" 2 a''b\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"",
                                       "\"\"", "\"\"", "\"\"", "\" 2 [a''b]\"", "\"say ''hi''\"",
@@ -229,6 +230,26 @@ TEST(WriterTest, FormsHoldTheSameStrings) {
     })) << trial;
   }
   warnings().take();
+}
+
+}  // namespace
+
+namespace {
+
+// A list more than a 48GX without a card can receive is told, once.
+TEST(WriterTest, WarnsOfAListTooLargeToReceive) {
+  warnings().take();
+  const std::string x40(40, 'x');
+  for (const int lines : {2000, 3000}) {
+    const tdocument doc = makedoc({{"A", std::vector<std::string>(lines, x40)}});
+    buildlist(doc);
+    const std::vector<std::string> told = warnings().take();
+    EXPECT_EQ(told.size(), lines == 2000 ? 0u : 1u) << lines;
+    if (!told.empty()) {
+      EXPECT_NE(told[0].find("more than a 48GX without a RAM card has"), std::string::npos)
+          << told[0];
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,18 @@
 
 namespace {
 
+// A calculator stores a file sent by Kermit under its file name, and refuses
+// a name with "_".
+void noteoutputname(std::string_view outputfile) {
+  const std::string_view name = outputfile.substr(outputfile.rfind('/') + 1);
+  if (name.find('_') == std::string_view::npos) return;
+  warnings().note("output name", {}, 0, [&] {
+    return "the file name " + shown(name) +
+           " holds \"_\": a calculator stores a file sent by Kermit under its name, and "
+           "refuses a name with \"_\" (Invalid Name)";
+  });
+}
+
 // One run. An empty name means standard input for the source and standard
 // output for the list; a preview writes its pages there instead of a list.
 void run(const options& o, const std::string& inputfile, const std::string& outputfile) {
@@ -39,6 +51,7 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   // file the run reads.
   routemessages(inputfile, outputfile, tablefile);
   // The table comes first, so that a missing or bad table touches no file.
+  noteoutputname(outputfile);
   const std::string missing = o.table.empty() ? missingtable() : std::string();
   fileid table;
   tcvtlist cvts = loadcvtlist(tablefile, missing, &table);

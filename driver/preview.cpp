@@ -1,5 +1,7 @@
 #include "driver/preview.h"
 
+#include <cstdio>
+
 #include "document/writer.h"
 #include "foundation/shown.h"
 #include "foundation/utf8.h"
@@ -34,6 +36,25 @@ glyphs glyphsof(const tcvtlist& cvts) {
   return g;
 }
 
+namespace {
+
+// BYTES shows the checksum as a binary integer and the size in bytes, which
+// may end in .5.
+std::string byteslines(const std::vector<std::string>& held, std::size_t memory) {
+  const objectsize size = measure(held);
+  char checksum[16];
+  std::snprintf(checksum, sizeof checksum, "# %Xh", static_cast<unsigned>(size.crc));
+  const std::string bytes = std::to_string(size.nibbles / 2) + (size.nibbles % 2 != 0 ? ".5" : "");
+  const std::string who = memory <= sxmemory   ? "a 48SX or a 48GX can receive it"
+                          : memory <= gxmemory ? "a 48GX can receive it, a 48SX without a RAM card "
+                                                 "cannot"
+                                               : "neither a 48GX nor a 48SX can receive it without "
+                                                 "a RAM card";
+  return "BYTES: " + std::string(checksum) + " " + bytes + "; " + who + "\n";
+}
+
+}  // namespace
+
 std::string preview(const stringlist& list, const glyphs& g, std::size_t width, listform form) {
   // What the calculator holds.
   std::vector<std::string> strings;
@@ -66,5 +87,5 @@ std::string preview(const stringlist& list, const glyphs& g, std::size_t width, 
     }
     out += "└" + repeat("─", width) + "┘\n";
   }
-  return out;
+  return out + byteslines(strings, memoryneeded(list));
 }

@@ -29,7 +29,7 @@ TEST(PreviewTest, GlyphsFromTheFirstUtf8Key) {
 
 // Pages of ten strings in boxes `width` columns wide: a double quote as the
 // two apostrophes the calculator holds, wide strings cut with "…" in the
-// last column, codes in the columns they take.
+// last column, codes in the columns they take; then what BYTES will show.
 TEST(PreviewTest, DrawsThePages) {
   const tcvtlist cvts = maketable({{"\xCF\x80", 135}, {"\xE2\x86\x92", 141}});
   const std::vector<std::string> texts = {
@@ -52,7 +52,32 @@ TEST(PreviewTest, DrawsThePages) {
             "└──────────┘\n"
             "┌─ 2 ──────┐\n"
             "│end       │\n"
-            "└──────────┘\n");
+            "└──────────┘\n"
+            "BYTES: # E4D7h 98; a 48SX or a 48GX can receive it\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The last line says which calculator can receive the list: about 29,000
+// bytes of memory on a 48SX, 128,000 on a 48GX, without a card.
+TEST(PreviewTest, SaysWhichCalculatorCanReceiveIt) {
+  const std::string text(40, 'x');
+  struct row {
+    std::size_t strings;
+    std::string who;
+  } rows[] = {
+      {500, "a 48SX or a 48GX can receive it\n"},
+      {1000, "a 48GX can receive it, a 48SX without a RAM card cannot\n"},
+      {3000, "neither a 48GX nor a 48SX can receive it without a RAM card\n"},
+  };
+  const tcvtlist cvts;
+  for (const row& r : rows) {
+    stringlist list;
+    for (std::size_t k = 0; k < r.strings; ++k) list.strings.push_back({text, 0});
+    EXPECT_TRUE(preview(list, glyphsof(cvts), 22).ends_with(r.who)) << r.strings;
+  }
 }
 
 }  // namespace
