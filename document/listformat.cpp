@@ -33,7 +33,7 @@ bool endsstring(std::string_view text, std::size_t at) {
 
 std::string held(std::string_view text, listform form) {
   if (form == listform::binary) return std::string(text);
-  const std::string written = mended(text);
+  std::string written = mended(text);
   if (form == listform::escaped) return written;
   std::string out;
   out.reserve(written.size());

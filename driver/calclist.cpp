@@ -15,6 +15,7 @@
 
 #include "conversion/cvtlist.h"
 #include "conversion/cvtst.h"
+#include "document/listreader.h"
 #include "document/reader.h"
 #include "document/writer.h"
 #include "driver/banner.h"
@@ -68,18 +69,35 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   refuseoverwrite(outputfile, inf.id(), table);
   outf.rewrite();
 
-  const std::unique_ptr<bodyshaper> shaper =
-      makeshaper(o.wrap, o.form, cvts, unconverted, inf.shownname());
-  tdocument doc = readsections(inf, *shaper);
-  warnings().report();
-  shaper->convertbody(doc);
-  cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {
-    unconverted(doc.source, doc.lineofsection(i), sequence, doc.indexlist.at(i).info.view());
-  });
-  unconverted.tell(inputfile);
-  const stringlist list = buildlist(doc, o.wrap, o.form);
+  // A preview of a list file shows what the calculator would hold of it.
+  tdocument doc;
+  listfile received;
+  stringlist list;
+  listform form = o.form;
+  if (o.preview && (inf.startswith(transferstart) || inf.startswith(binarystart))) {
+    received = readlistfile(inf.readrest());
+    if (!received.error.empty()) {
+      stop(notalist, stopsite::notalist,
+           {.name = inf.shownname(),
+            .text = "is not a list of strings the calculator would take: " + received.error +
+                    " (byte " + std::to_string(received.at) + ")"});
+    }
+    for (const std::string& s : received.strings) list.strings.push_back({s, 0});
+    form = listform::binary;  // the strings are as held already
+  } else {
+    const std::unique_ptr<bodyshaper> shaper =
+        makeshaper(o.wrap, o.form, cvts, unconverted, inf.shownname());
+    doc = readsections(inf, *shaper);
+    warnings().report();
+    shaper->convertbody(doc);
+    cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {
+      unconverted(doc.source, doc.lineofsection(i), sequence, doc.indexlist.at(i).info.view());
+    });
+    unconverted.tell(inputfile);
+    list = buildlist(doc, o.wrap, o.form);
+  }
   if (o.preview) {
-    outf.writetext(preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth, o.form));
+    outf.writetext(preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth, form));
     outf.endwrite();
   } else {
     writelist(outf, list, o.form);

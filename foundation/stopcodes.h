@@ -17,6 +17,7 @@ inline constexpr int toomanyfiles = 4;
 inline constexpr int accessdenied = 5;
 inline constexpr int diskfull = 101;
 inline constexpr int badnumber = 106;
+inline constexpr int notalist = 107;
 inline constexpr int readonlydisk = 150;
 inline constexpr int generalfailure = 162;
 inline constexpr int outofmemory = 203;
@@ -44,6 +45,9 @@ inline constexpr exitcode exitcodes[] = {
      "table"},
     {diskfull, "disk full, quota exceeded, or the file size limit reached (EFBIG) while writing"},
     {badnumber, "a code in cvt.lst is not a valid number"},
+    {notalist,
+     "the file given to `--preview` begins as a list file but is not one list of strings the "
+     "calculator would take"},
     {readonlydisk, "read-only file system"},
     {generalfailure, "any other failure (I/O error ...)"},
     {outofmemory, "out of memory"},

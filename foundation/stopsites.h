@@ -28,10 +28,11 @@ enum class stopsite : std::uint32_t {
   // 0003 memory (foundation/runerror.cpp)
   nomemory = 0x0003'0001,  // a record or a larger list could not be allocated
 
-  // 0004 the run (driver/overwrite.cpp)
+  // 0004 the run (driver/overwrite.cpp, driver/calclist.cpp)
   outputissource = 0x0004'0001,  // the output is the source being read
   examineoutput = 0x0004'0002,   // the output exists but cannot be examined
   outputistable = 0x0004'0003,   // the output is the table the run loaded
+  notalist = 0x0004'0004,        // a list file to preview is not one list of strings
 };
 
 #endif  // FOUNDATION_STOPSITES_H_

@@ -228,6 +228,35 @@ void textfile::skipbom() {
     pos_ += sizeof bom;
 }
 
+bool textfile::startswith(std::string_view prefix) {
+  if (!decided_) lookahead();
+  // A short read may give fewer bytes than the prefix: gather them.
+  while (end_ - pos_ < prefix.size() && !physicalend_) {
+    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+    const long n = channel_->read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
+    physicalend_ = n == 0;
+    end_ += static_cast<std::size_t>(n);
+  }
+  return end_ - pos_ >= prefix.size() &&
+         std::memcmp(buffer_.data() + pos_, prefix.data(), prefix.size()) == 0;
+}
+
+std::string textfile::readrest() {
+  std::string rest;
+  if (!decided_) lookahead();
+  for (;;) {
+    rest.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);
+    pos_ = end_;
+    if (physicalend_) return rest;
+    const long n = channel_->read(buffer_.data(), buffer_.size());
+    if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    physicalend_ = n == 0;
+  }
+}
+
 int textfile::peek() {
   if (pos_ == end_ && !fill()) return -1;
   return buffer_[pos_];

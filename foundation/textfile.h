@@ -85,6 +85,11 @@ class textfile {
   // Skips the bytes EF BB BF (a UTF-8 byte-order mark) when the text starts
   // with them. Call before reading anything.
   void skipbom();
+  // True when the next bytes are `prefix`. Call before reading anything.
+  bool startswith(std::string_view prefix);
+  // Every byte from here to the physical end, Ctrl-Z and line ends
+  // included, for a file that is not a text.
+  std::string readrest();
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();

@@ -1,0 +1,119 @@
+#include "document/listreader.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "document/listformat.h"
+
+namespace {
+
+listfile refused(std::string why, std::size_t at) {
+  listfile l;
+  l.error = std::move(why);
+  l.at = at;
+  return l;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A string of the transfer form as the calculator holds it, in translation
+// mode `mode`: from mode 1 on CR LF becomes LF, in mode 3 every backslash
+// code is read, in mode 2 only those of the codes 128 to 159.
+std::string received(std::string_view text, int mode) {
+  std::string out;
+  for (std::size_t k = 0; k < text.size();) {
+    if (mode >= 1 && text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+      out += '\n';
+      k += 2;
+      continue;
+    }
+    unsigned char code = 0;
+    const std::size_t n = mode >= 2 ? backslashcode(text, k, code) : 0;
+    if (n > 0 && (mode == 3 || (code >= 128 && code < 160))) {
+      out += static_cast<char>(code);
+      k += n;
+      continue;
+    }
+    out += text[k++];
+  }
+  return out;
+}
+
+listfile readtransfer(std::string_view bytes) {
+  const std::size_t semicolon = bytes.find(';');
+  if (semicolon == std::string_view::npos) return refused("the header has no \";\"", 0);
+  const std::string_view header = bytes.substr(0, semicolon);
+  int mode = 3;
+  const std::size_t t = header.find("T(");
+  if (t != std::string_view::npos && t + 3 < header.size() && header[t + 3] == ')' &&
+      header[t + 2] >= '0' && header[t + 2] <= '3')
+    mode = header[t + 2] - '0';
+  std::size_t at = semicolon + 1;
+  const auto skip = [&] {
+    while (at < bytes.size() && blank(bytes[at])) ++at;
+  };
+  skip();
+  if (at == bytes.size() || bytes[at] != '{') return refused("no list begins here", at);
+  ++at;
+  listfile l;
+  for (;;) {
+    skip();
+    if (at == bytes.size()) return refused("the list has no end \"}\"", at);
+    if (bytes[at] == '}') break;
+    if (bytes[at] != quote) return refused("this is no string", at);
+    const std::size_t close = bytes.find(quote, at + 1);
+    if (close == std::string_view::npos) return refused("the string has no closing quote", at);
+    l.strings.push_back(received(bytes.substr(at + 1, close - at - 1), mode));
+    at = close + 1;
+  }
+  ++at;
+  skip();
+  if (at != bytes.size()) return refused("bytes follow the end of the list", at);
+  return l;
+}
+
+listfile readbinary(std::string_view bytes) {
+  if (bytes.size() < binaryheader.size()) return refused("the header is cut short", bytes.size());
+  std::size_t nibble = 0;  // position in nibbles after the header
+  const std::size_t total = 2 * (bytes.size() - binaryheader.size());
+  const auto get = [&]() -> unsigned {
+    const auto b = static_cast<unsigned char>(bytes[binaryheader.size() + nibble / 2]);
+    return nibble++ % 2 == 0 ? b & 0xFu : b >> 4;
+  };
+  const auto field = [&]() -> std::optional<std::uint32_t> {
+    if (nibble + 5 > total) return std::nullopt;
+    std::uint32_t v = 0;
+    for (int k = 0; k < 5; ++k) v |= static_cast<std::uint32_t>(get()) << (4 * k);
+    return v;
+  };
+  const auto byteat = [&] { return binaryheader.size() + nibble / 2; };
+  if (field() != listprolog) return refused("no list begins here", binaryheader.size());
+  listfile l;
+  for (;;) {
+    const std::size_t start = byteat();
+    const std::optional<std::uint32_t> prolog = field();
+    if (!prolog) return refused("the list has no end", start);
+    if (*prolog == listend) break;
+    if (*prolog != stringprolog) return refused("this is no string", start);
+    const std::optional<std::uint32_t> length = field();
+    if (!length || *length < 5 || (*length - 5) % 2 != 0 || nibble + (*length - 5) > total)
+      return refused("the string's length is wrong", start);
+    std::string s;
+    for (std::uint32_t k = 0; k < (*length - 5) / 2; ++k) {
+      const unsigned low = get();
+      s += static_cast<char>(low | get() << 4);
+    }
+    l.strings.push_back(std::move(s));
+  }
+  // A calculator takes a file one byte longer or shorter as a string.
+  if ((nibble + 1) / 2 != bytes.size() - binaryheader.size())
+    return refused("the file does not end with the list", byteat());
+  return l;
+}
+
+}  // namespace
+
+listfile readlistfile(std::string_view bytes) {
+  return bytes.substr(0, binarystart.size()) == binarystart ? readbinary(bytes)
+                                                            : readtransfer(bytes);
+}

@@ -1,0 +1,30 @@
+// Reading a list file the way the calculator reads it, for the preview: the
+// transfer form (its header's translation mode, then one list of strings)
+// or the binary object. What the calculator would not take as one list of
+// strings is refused, naming the byte where it goes wrong.
+#ifndef DOCUMENT_LISTREADER_H_
+#define DOCUMENT_LISTREADER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How a list file starts: the transfer form's header, or the binary one.
+inline constexpr std::string_view transferstart = "%%HP:";
+inline constexpr std::string_view binarystart = "HPHP48";
+
+struct listfile {
+  // The strings as the calculator holds them.
+  std::vector<std::string> strings;
+  // Why the file is not one list of strings, and the offset of the byte
+  // where it goes wrong; empty when it is one.
+  std::string error;
+  std::size_t at = 0;
+};
+
+// The list that `bytes`, a whole file beginning with transferstart or
+// binarystart, holds.
+listfile readlistfile(std::string_view bytes);
+
+#endif  // DOCUMENT_LISTREADER_H_

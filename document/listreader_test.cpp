@@ -1,0 +1,62 @@
+#include "document/listreader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lists as the calculator reads them.
+TEST(ListreaderTest, ReadsWhatTheCalculatorHolds) {
+  struct row {
+    const char* label;
+    std::string file;
+    std::vector<std::string> strings;
+  } rows[] = {
+      {"transfer form", "%%HP: T(3)A(D)F(.);\n{ \" 2 A\"\r\n\"\"\r\n}\r\n", {" 2 A", ""}},
+      {"mode 3 reads backslash codes",
+       "%%HP: T(3)A(D)F(.);\n{ \"x\\->\\\\\\065\\999\" }",
+       {"x\x8D\\A\\999"}},
+      {"mode 1 reads none, CR LF is LF", "%%HP: T(1)A(D)F(.);{\"a\\->\r\nb\"}", {"a\\->\nb"}},
+      {"mode 2 reads codes 128 to 159 only", "%%HP: T(2)A(D)F(.);{\"\\->\\065\"}", {"\x8D\\065"}},
+      {"strings may share a line", "%%HP: T(3);{\"a\" \"b\"}", {"a", "b"}},
+      {"binary object",
+       std::string("HPHP48-R\x74\x2A\xC0\xA2\x02\x09\x00\x10\x24\xC4\xA2\x02\x05\x00\xB0\x12\x03",
+                   25),
+       {"AB", ""}},
+  };
+  for (const row& r : rows) {
+    const listfile l = readlistfile(r.file);
+    EXPECT_EQ(l.error, "") << r.label;
+    EXPECT_EQ(l.strings, r.strings) << r.label;
+  }
+}
+
+// What the calculator would not take as one list of strings, and where.
+TEST(ListreaderTest, RefusesWhatIsNotOneListOfStrings) {
+  const std::string example(
+      "HPHP48-R\x74\x2A\xC0\xA2\x02\x09\x00\x10\x24\xC4\xA2\x02\x05\x00\xB0\x12\x03", 25);
+  struct row {
+    const char* label;
+    std::string file;
+    std::size_t at;
+  } rows[] = {
+      {"no semicolon", "%%HP: T(3)", 0},
+      {"no list", "%%HP: T(3);\n\"a\"", 12},
+      {"a name in the list", "%%HP: T(3);{\"a\" x \"b\"}", 16},
+      {"no end", "%%HP: T(3);{\"a\"", 15},
+      {"an open string", "%%HP: T(3);{\"a}", 12},
+      {"after the end", "%%HP: T(3);{} 1", 14},
+      {"binary one byte longer", example + std::string(1, '\0'), 25},
+      {"binary one byte shorter", example.substr(0, 24), 22},
+      {"binary without a list", "HPHP48-R\x2C\x2A\x00", 8},
+  };
+  for (const row& r : rows) {
+    const listfile l = readlistfile(r.file);
+    EXPECT_NE(l.error, "") << r.label;
+    EXPECT_EQ(l.at, r.at) << r.label << ": " << l.error;
+  }
+}
+
+}  // namespace
