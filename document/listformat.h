@@ -28,10 +28,12 @@
 #include <string>
 #include <string_view>
 
-// Strings on a page, and the characters the calculator's screen shows on a
-// line.
+// Strings on a page; the characters the calculator's screen shows on a
+// line, and those of a string a stack level shows whole ("1: " and the two
+// quotes take the rest; a longer string shows its first 17 and "…").
 inline constexpr int pagesize = 10;
 inline constexpr std::size_t screenwidth = 22;
+inline constexpr std::size_t stackwidth = 17;
 
 // Pages taken by `count` strings: the index takes pages(numidx), a section
 // pages(lines + 1) (its header string and its body lines).

@@ -97,7 +97,8 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
     list = buildlist(doc, o.wrap, o.form);
   }
   if (o.preview) {
-    outf.writetext(preview(list, glyphsof(cvts), o.wrap > 0 ? o.wrap : screenwidth, form));
+    // The stack shows what the user pages through.
+    outf.writetext(preview(list, glyphsof(cvts), stackwidth, form));
     outf.endwrite();
   } else {
     writelist(outf, list, o.form);

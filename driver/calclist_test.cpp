@@ -255,8 +255,8 @@ TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
 }
 
 // The shipped manual converts with the shipped table without a warning, every
-// symbol in it becomes a calculator code, and its lines fit the 22-column
-// screen.
+// symbol in it becomes a calculator code, and every string reads whole on
+// the stack.
 TEST(CalclistTest, ManualConverts) {
   const workdir dir({{"Calclist.doc", readfile(CALCLIST_SOURCE_DIR "/Calclist.doc")},
                      {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
@@ -267,7 +267,7 @@ TEST(CalclistTest, ManualConverts) {
   const std::vector<std::string> strings = bodystrings(readfile(dir / "Calclist.hp"));
   ASSERT_GT(strings.size(), 100u);
   for (const std::string& s : strings) {
-    EXPECT_LE(s.size(), screenwidth) << s;
+    EXPECT_LE(s.size(), stackwidth) << s;
     // A whole UTF-8 sequence is a character left unconverted.
     for (std::size_t k = 0; k < s.size(); ++k)
       EXPECT_LT(utf8sequence(s, k), 2u) << "unconverted UTF-8 in: " << s;

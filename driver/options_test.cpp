@@ -191,13 +191,13 @@ TEST(OptionsTest, DocumentsListTheOptionTable) {
     EXPECT_NE(help.find("\n  " + s + ", " + l + v + " "), std::string::npos) << s;
     EXPECT_NE(readme.find("| `" + s + v + "`, `" + l + v + "` |"), std::string::npos) << s;
     EXPECT_NE(options.find(".TP\n" + manentry + "\n"), std::string::npos) << manentry;
-    EXPECT_NE(manual.find("\r\n" + s + v + ", " + l + v), std::string::npos) << s;
+    EXPECT_NE(manual.find("\r\n" + s + v + "\r\n" + l + v + "\r\n"), std::string::npos) << s;
     EXPECT_NE(offers.find(" " + s + " " + l + " "), std::string::npos) << s;
   }
   EXPECT_EQ(lettersof(help, std::regex(R"(\n  -(\w), --)")), table);
   EXPECT_EQ(lettersof(readme, std::regex(R"(\n\| `-(\w)[ `])")), table);
   EXPECT_EQ(lettersof(options, std::regex(R"(\.TP\n\.BR \\-(\w))")), table);
-  EXPECT_EQ(lettersof(manual, std::regex(R"(\r\n-(\w)[ ,])")), table);
+  EXPECT_EQ(lettersof(manual, std::regex(R"(\r\n-(\w)[ \r])")), table);
   EXPECT_EQ(lettersof(offers, std::regex(R"( -(\w) )")), table);
 }
 
