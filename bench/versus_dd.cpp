@@ -7,6 +7,8 @@
 //   realistic   250 lines of 40 bytes in 25 sections, the 130-entry table
 //   largest     16,380 lines of 255 bytes, one section
 //   half        8,190 lines of 255 bytes (for the growth of the largest)
+//   largest -b  the largest, written as a binary object
+//   largest -e  the largest, written in the calculator's 7-bit form
 //   adversarial 16,379 keys "b" + 19 "a", then "a", on 16,380 lines of "a"
 //
 // usage: versus_dd <calclist binary> [runs]
@@ -68,10 +70,13 @@ int main(int argc, char** argv) {
     const char* name;
     std::string doc;
     std::string table;
+    std::string form = "";  // an option choosing the list's form
   } rows[] = {
       {"realistic", document(25, 10, 40), tabletext(benchtable())},
       {"largest", document(1, 16380, 255), tabletext(benchtable())},
       {"half", document(1, 8190, 255), tabletext(benchtable())},
+      {"largest -b", document(1, 16380, 255), tabletext(benchtable()), "-b"},
+      {"largest -e", document(1, 16380, 255), tabletext(benchtable()), "-e"},
       {"adversarial",
        "[A]\r\n" +
            [] {
@@ -79,7 +84,7 @@ int main(int argc, char** argv) {
              for (int l = 0; l < 16380; ++l) lines += std::string(255, 'a') + "\r\n";
              return lines;
            }(),
-       tabletext(adversarialtable(16380))},
+       tabletext(adversarialtable(16380)), ""},
   };
 
   // Every round runs each row's pair once, so that the rows, and the growth
@@ -92,7 +97,11 @@ int main(int argc, char** argv) {
     spill(dirs.back() / "doc.txt", r.doc);
     spill(dirs.back() / "cvt.lst", r.table);
   }
-  const std::vector<std::string> ours = {calclist, "-q", "doc.txt", "doc.hp"};
+  std::vector<std::vector<std::string>> ours;
+  for (const auto& r : rows) {
+    ours.push_back({calclist, "-q", "doc.txt", "doc.hp"});
+    if (!r.form.empty()) ours.back().push_back(r.form);
+  }
   const std::vector<std::string> dd = {"/bin/dd", "if=doc.txt", "of=copy", "bs=1M", "status=none"};
   std::vector<std::vector<double>> a(count), b(count);
   for (int k = -1; k < runs; ++k) {
@@ -100,8 +109,8 @@ int main(int argc, char** argv) {
       // Which of the pair goes first alternates, so neither always follows
       // the previous row's heavier run.
       const bool oursfirst = k % 2 == 0;
-      const double tfirst = timed(dirs[n], oursfirst ? ours : dd);
-      const double tsecond = timed(dirs[n], oursfirst ? dd : ours);
+      const double tfirst = timed(dirs[n], oursfirst ? ours[n] : dd);
+      const double tsecond = timed(dirs[n], oursfirst ? dd : ours[n]);
       const double ta = oursfirst ? tfirst : tsecond;
       const double tb = oursfirst ? tsecond : tfirst;
       if (k < 0) continue;  // the first round warms the caches

@@ -19,7 +19,7 @@ void wrapbench(benchmark::State& state, bool words) {
   line.resize(bytes);
   std::size_t pieces = 0;
   for (auto _ : state) {
-    wrapline(line, 22, [&](std::string_view) { ++pieces; });
+    wrapline(line, 22, listform::transfer, [&](std::string_view) { ++pieces; });
     benchmark::DoNotOptimize(pieces);
   }
   state.counters["ns_per_byte"] = benchmark::Counter(

@@ -1,10 +1,10 @@
 // Reads the input as a source document and writes its list into memory.
 // Checks: the output is the transfer header, "{ ", strings one per CR LF line
-// and "}" CR LF; the number of strings follows the page arithmetic; every
-// index string's page p points at list position 10(p-1), which holds that
-// section's header string with the same p and name; and no string holds a
-// double quote inside. The input is read once as it is and once wrapped to a
-// width taken from its size: every body string then fits the width, and each
+// and "}" CR LF; no string holds a double quote inside; read back as the
+// calculator holds it, the number of strings follows the page arithmetic,
+// and every index string's page p points at list position 10(p-1), which
+// holds that section's header string with the same p and name. The input is read once as it is and
+// once wrapped to a width taken from its size: every body string then fits the width, and each
 // line's non-blank bytes come back in order.
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "document/wrap.h"
 #include "document/writer.h"
 #include "foundation/warnings.h"
+#include "testing/listdecode.h"
 #include "testing/liststrings.h"
 #include "testing/memchannel.h"
 #include "testing/shapers.h"
@@ -29,7 +30,13 @@ void require(bool condition) {
 }
 
 void checklist(const std::string& out, const tdocument& doc) {
-  const std::optional<std::vector<std::string>> parsed = liststrings(out);
+  const std::optional<std::vector<std::string>> written = liststrings(out);
+  require(written.has_value());
+  // No string holds a double quote inside.
+  for (const std::string& s : *written) require(s.find('"', 1) == s.size() - 1);
+  // The strings as the calculator holds them, read back by the tests' own
+  // translation.
+  const std::optional<std::vector<std::string>> parsed = heldstrings(out);
   require(parsed.has_value());
   const std::vector<std::string>& strings = *parsed;
 
@@ -47,14 +54,13 @@ void checklist(const std::string& out, const tdocument& doc) {
 
   for (int i = 0; i < numidx; ++i) {
     const std::string& entry = strings[static_cast<std::size_t>(i)];
-    const std::string name = mended(doc.indexlist.at(i).info.view());
-    const int p = std::atoi(entry.c_str() + 1);
-    require(entry == "\"" + pagelabel(p) + " " + name + "\"");
+    const std::string name(doc.indexlist.at(i).info.view());
+    const int p = std::atoi(entry.c_str());
+    require(entry == held(pagelabel(p) + " " + name, listform::transfer));
     const auto at = static_cast<std::size_t>(pagesize * (p - 1));
     require(p >= 1 && at < strings.size());
-    require(strings[at] == "\"" + pagelabel(p) + " [" + name + "]\"");
+    require(strings[at] == held(pagelabel(p) + " [" + name + "]", listform::transfer));
   }
-  for (const std::string& s : strings) require(s.find('"', 1) == s.size() - 1);
 }
 
 // The text without its blanks.
