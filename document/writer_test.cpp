@@ -223,7 +223,18 @@ TEST(WriterTest, FormsHoldTheSameStrings) {
     std::vector<std::string> transferred;
     for (const liststring& s : list.strings)
       transferred.push_back(held(s.text, listform::transfer));
-    EXPECT_EQ(heldstrings(written(list, listform::transfer)), transferred) << trial;
+    const std::optional<std::vector<std::string>> received =
+        heldstrings(written(list, listform::transfer));
+    EXPECT_EQ(received, transferred) << trial;
+    // The transfer form differs from the text, quotes mended, only where a
+    // warning says so.
+    warnings().take();
+    buildlist(doc, 0, listform::transfer);
+    const std::vector<std::string> told = warnings().take();
+    const bool warned = std::any_of(told.begin(), told.end(), [](const std::string& w) {
+      return w.find("the calculator turns") != std::string::npos;
+    });
+    EXPECT_EQ(warned, received != mendedtexts) << trial;
     const std::string escaped = written(list, listform::escaped);
     EXPECT_TRUE(std::all_of(escaped.begin(), escaped.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x80;
