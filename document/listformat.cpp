@@ -1,24 +1,40 @@
 #include "document/listformat.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+
+namespace {
+
+// The first characters of the two-character codes, to pass over quickly a
+// backslash that starts none.
+constexpr auto firstofcode = [] {
+  std::array<bool, 256> first{};
+  for (const mnemonic& m : mnemonics) first[static_cast<unsigned char>(m.text[0])] = true;
+  return first;
+}();
+
+}  // namespace
 
 std::size_t backslashcode(std::string_view text, std::size_t at, unsigned char& code) {
   if (at + 1 >= text.size() || text[at] != '\\') return 0;
-  if (text[at + 1] == '\\') {
+  const auto next = static_cast<unsigned char>(text[at + 1]);
+  if (next == '\\') {
     code = '\\';
     return 2;
   }
-  const std::string_view two = text.substr(at + 1, 2);
-  const auto m = std::find_if(std::begin(mnemonics), std::end(mnemonics),
-                              [two](const mnemonic& e) { return e.text == two; });
-  if (m != std::end(mnemonics)) {
-    code = m->code;
-    return 3;
+  if (firstofcode[next] && at + 2 < text.size()) {
+    const std::string_view two = text.substr(at + 1, 2);
+    const auto m = std::find_if(std::begin(mnemonics), std::end(mnemonics),
+                                [two](const mnemonic& e) { return e.text == two; });
+    if (m != std::end(mnemonics)) {
+      code = m->code;
+      return 3;
+    }
   }
+  if (next < '0' || next > '9' || at + 3 >= text.size()) return 0;
   const std::string_view three = text.substr(at + 1, 3);
-  if (three.size() < 3 ||
-      !std::all_of(three.begin(), three.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (!std::all_of(three.begin(), three.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
   const int value = (three[0] - '0') * 100 + (three[1] - '0') * 10 + (three[2] - '0');
   if (value > 255) return 0;

@@ -109,6 +109,13 @@ inline constexpr mnemonic mnemonics[] = {
     {187, ">>"}, {215, ".x"}, {216, "O/"}, {223, "Gb"}, {247, ":-"},
 };
 
+// The two-character code of `code`, empty for none.
+constexpr std::string_view mnemonicof(unsigned char code) {
+  for (const mnemonic& m : mnemonics)
+    if (m.code == code) return m.text;
+  return {};
+}
+
 // The binary form's header and fields.
 inline constexpr std::string_view binaryheader = "HPHP48-R";
 inline constexpr std::uint32_t listprolog = 0x02A74;
@@ -121,14 +128,20 @@ void fieldnibbles(std::uint32_t value, Put&& put) {
   for (int k = 0; k < 5; ++k, value >>= 4) put(value & 0xF);
 }
 
-// Calls put(n) for the nibbles of a string object holding `text`.
+// Calls put(n) for the nibbles of a string object holding `text`: each code
+// is two nibbles, the low one first (a put that takes whole codes gets
+// them with put.codes(text)).
 template <class Put>
 void stringnibbles(std::string_view text, Put&& put) {
   fieldnibbles(stringprolog, put);
   fieldnibbles(static_cast<std::uint32_t>(5 + 2 * text.size()), put);
-  for (const unsigned char code : text) {
-    put(code & 0xF);
-    put(code >> 4);
+  if constexpr (requires { put.codes(text); }) {
+    put.codes(text);
+  } else {
+    for (const unsigned char code : text) {
+      put(code & 0xF);
+      put(code >> 4);
+    }
   }
 }
 
