@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace {
 
-// The first characters of the two-character codes, to pass over quickly a
-// backslash that starts none.
-constexpr auto firstofcode = [] {
-  std::array<bool, 256> first{};
-  for (const mnemonic& m : mnemonics) first[static_cast<unsigned char>(m.text[0])] = true;
-  return first;
+// The code of each two-character code, by its two characters (all ASCII);
+// 0 for none.
+constexpr auto codeofpair = [] {
+  std::array<std::array<unsigned char, 128>, 128> of{};
+  for (const mnemonic& m : mnemonics)
+    of[static_cast<unsigned char>(m.text[0])][static_cast<unsigned char>(m.text[1])] = m.code;
+  return of;
 }();
 
 }  // namespace
@@ -23,12 +23,11 @@ std::size_t backslashcode(std::string_view text, std::size_t at, unsigned char& 
     code = '\\';
     return 2;
   }
-  if (firstofcode[next] && at + 2 < text.size()) {
-    const std::string_view two = text.substr(at + 1, 2);
-    const auto m = std::find_if(std::begin(mnemonics), std::end(mnemonics),
-                                [two](const mnemonic& e) { return e.text == two; });
-    if (m != std::end(mnemonics)) {
-      code = m->code;
+  if (at + 2 < text.size()) {
+    const auto second = static_cast<unsigned char>(text[at + 2]);
+    const unsigned char pair = next < 128 && second < 128 ? codeofpair[next][second] : 0;
+    if (pair != 0) {
+      code = pair;
       return 3;
     }
   }
