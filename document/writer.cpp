@@ -106,7 +106,7 @@ constexpr auto escapes = [] {
 
 // The position of the next double quote or backslash at or after `from`, or
 // text.size().
-std::size_t nextspecial(std::string_view text, std::size_t from) {
+std::size_t nextchanged(std::string_view text, std::size_t from) {
   const std::size_t q = text.find(quote, from);
   const std::size_t b =
       text.substr(0, q == std::string_view::npos ? text.size() : q).find('\\', from);
@@ -132,7 +132,7 @@ void transferstring(std::string& out, std::string_view text, bool escape) {
     out.resize(static_cast<std::size_t>(p - out.data()));
     from = text.size();
   } else {
-    for (std::size_t k = nextspecial(text, 0); k < text.size(); k = nextspecial(text, from)) {
+    for (std::size_t k = nextchanged(text, 0); k < text.size(); k = nextchanged(text, from)) {
       out.append(text.substr(from, k - from));
       from = k + 1;
       if (text[k] == quote) {
@@ -141,11 +141,11 @@ void transferstring(std::string& out, std::string_view text, bool escape) {
       }
       // The calculator reads the codes left to right; one that would end
       // the string gets its backslash doubled, anything else stays.
-      unsigned char code = 0;
-      const std::size_t n = std::max<std::size_t>(backslashcode(text, k, code), 1);
-      if (n == 4 && code == quote) {
+      if (endsstring(text, k)) {
         out.append("\\\\");
       } else {
+        unsigned char code = 0;
+        const std::size_t n = std::max<std::size_t>(backslashcode(text, k, code), 1);
         out.append(text.substr(k, n));
         from = k + n;
       }

@@ -51,8 +51,8 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   // Before anything can stop, so that no stop line or message lands in a
   // file the run reads.
   routemessages(inputfile, outputfile, tablefile);
-  // The table comes first, so that a missing or bad table touches no file.
   noteoutputname(outputfile);
+  // The table comes first, so that a missing or bad table touches no file.
   const std::string missing = o.table.empty() ? missingtable() : std::string();
   fileid table;
   tcvtlist cvts = loadcvtlist(tablefile, missing, &table);

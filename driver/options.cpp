@@ -17,18 +17,18 @@ namespace {
 // option.
 std::string shortoptions() {
   std::string s = "-:";
-  for (const optionspec& spec : optiontable) {
-    s += spec.shortname;
-    if (!spec.value.empty()) s += ':';
+  for (const knownoption& known : optiontable) {
+    s += known.shortname;
+    if (!known.value.empty()) s += ':';
   }
   return s;
 }
 
 std::vector<option> longoptions() {
   std::vector<option> l;
-  for (const optionspec& spec : optiontable)
-    l.push_back({spec.longname.data(), spec.value.empty() ? no_argument : required_argument,
-                 nullptr, spec.shortname});
+  for (const knownoption& known : optiontable)
+    l.push_back({known.longname.data(), known.value.empty() ? no_argument : required_argument,
+                 nullptr, known.shortname});
   l.push_back({nullptr, 0, nullptr, 0});
   return l;
 }

@@ -18,13 +18,13 @@
 // One option: "-x" and "--long", and the name of its value when it takes
 // one. --help, README.md, calclist.1 and Calclist.doc list the same options,
 // and options_test.cpp holds them to this table.
-struct optionspec {
+struct knownoption {
   char shortname;
   std::string_view longname;
   std::string_view value;
 };
 
-inline constexpr optionspec optiontable[] = {
+inline constexpr knownoption optiontable[] = {
     {'t', "table", "FILE"},  // the conversion table, instead of cvt.lst
     {'b', "binary", ""},     // the list as a binary object
     {'e', "escape", ""},     // the list in the calculator's own 7-bit form

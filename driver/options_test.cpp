@@ -177,7 +177,7 @@ TEST(OptionsTest, DocumentsListTheOptionTable) {
   const std::string options = page.substr(from, page.find(".SH ", from + 1) - from);
 
   std::set<char> table;
-  for (const optionspec& o : optiontable) {
+  for (const knownoption& o : optiontable) {
     table.insert(o.shortname);
     const std::string s = std::string("-") + o.shortname;
     const std::string l = "--" + std::string(o.longname);

@@ -111,6 +111,5 @@ void unconvertednotes::tell(std::string_view inputfile) {
   if (count > named) text += " and " + std::to_string(count - named) + " more";
   text += count == 1 ? " is not in the table and is written as it is; add it to the table"
                      : " are not in the table and are written as they are; add them to the table";
-  for (const long line : lines_) warnings().note(kind, source_, line, [] { return std::string(); });
-  warnings().retext(kind, std::move(text));
+  for (const long line : lines_) warnings().note(kind, source_, line, [&] { return text; });
 }

@@ -201,6 +201,16 @@ bool textfile::fill() {
   return n > 0;
 }
 
+bool textfile::readmore() {
+  if (physicalend_) return false;
+  if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+  const long n = channel_->read(buffer_.data() + end_, buffer_.size() - end_);
+  if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
+  physicalend_ = n == 0;
+  end_ += static_cast<std::size_t>(n);
+  return n > 0;
+}
+
 void textfile::lookahead() {
   decided_ = true;
   // The first CR or Ctrl-Z; up to it the buffer grows, so a text without a
@@ -209,12 +219,7 @@ void textfile::lookahead() {
   for (;;) {
     const unsigned char* p = buffer_.data();
     while (scanned < end_ && p[scanned] != cr && p[scanned] != ctrlz) ++scanned;
-    if (scanned < end_ || physicalend_) break;
-    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
-    const long n = channel_->read(buffer_.data() + end_, buffer_.size() - end_);
-    if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
-    physicalend_ = n == 0;
-    end_ += static_cast<std::size_t>(n);
+    if (scanned < end_ || !readmore()) break;
   }
   const bool hascr = scanned < end_ && buffer_[scanned] == cr;
   const bool haslf = std::memchr(buffer_.data() + pos_, lf, scanned - pos_) != nullptr;
@@ -231,13 +236,7 @@ void textfile::skipbom() {
 bool textfile::startswith(std::string_view prefix) {
   if (!decided_) lookahead();
   // A short read may give fewer bytes than the prefix: gather them.
-  while (end_ - pos_ < prefix.size() && !physicalend_) {
-    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
-    const long n = channel_->read(buffer_.data() + end_, buffer_.size() - end_);
-    if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
-    physicalend_ = n == 0;
-    end_ += static_cast<std::size_t>(n);
-  }
+  while (end_ - pos_ < prefix.size() && readmore()) continue;
   return end_ - pos_ >= prefix.size() &&
          std::memcmp(buffer_.data() + pos_, prefix.data(), prefix.size()) == 0;
 }
@@ -245,16 +244,11 @@ bool textfile::startswith(std::string_view prefix) {
 std::string textfile::readrest() {
   std::string rest;
   if (!decided_) lookahead();
-  for (;;) {
+  do {
     rest.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);
     pos_ = end_;
-    if (physicalend_) return rest;
-    const long n = channel_->read(buffer_.data(), buffer_.size());
-    if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(n);
-    physicalend_ = n == 0;
-  }
+  } while (fill());
+  return rest;
 }
 
 int textfile::peek() {

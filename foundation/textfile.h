@@ -147,6 +147,9 @@ class textfile {
   // Next byte without consuming it, or -1 at the physical end.
   int peek();
   bool fill();
+  // Reads more bytes after those held, growing the buffer when it is full;
+  // false at the physical end.
+  bool readmore();
   // Before the first byte is read: reads ahead up to the first CR or Ctrl-Z
   // (all of a text without either) and decides which byte ends a line.
   void lookahead();

@@ -1,7 +1,6 @@
 #include "foundation/warnings.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "foundation/fdio.h"
 #include "foundation/runerror.h"
@@ -25,19 +24,6 @@ std::vector<std::string> twarnings::take() {
   }
   noted_.clear();
   return lines;
-}
-
-void twarnings::retext(std::string_view kind, std::string text) {
-  for (noted& n : noted_) {
-    if (n.kind == kind) {
-      n.text = std::move(text);
-      return;
-    }
-  }
-}
-
-void twarnings::forget(std::string_view kind) {
-  std::erase_if(noted_, [&](const noted& n) { return n.kind == kind; });
 }
 
 void twarnings::report() {

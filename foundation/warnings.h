@@ -34,12 +34,6 @@ class twarnings {
     noted_.push_back({std::string(kind), std::string(file), line, text(), {line}});
   }
 
-  // Gives the kind, when noted, `text` instead of the text of its first
-  // place; for a warning that sums up all its places.
-  void retext(std::string_view kind, std::string text);
-  // Forgets every place of `kind`: another warning tells what it meant.
-  void forget(std::string_view kind);
-
   // The warning lines noted so far, in the order their kinds were first
   // noted, each ending in LF; forgets them.
   std::vector<std::string> take();
