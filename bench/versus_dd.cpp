@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "testing/benchdocs.h"
-#include "testing/process.h"
+#include "testing/subprocess.h"
 
 namespace fs = std::filesystem;
 

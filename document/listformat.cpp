@@ -45,22 +45,3 @@ bool endsstring(std::string_view text, std::size_t at) {
   unsigned char code = 0;
   return backslashcode(text, at, code) == 4 && code == quote;
 }
-
-std::string held(std::string_view text, listform form) {
-  if (form == listform::binary) return std::string(text);
-  std::string written = mended(text);
-  if (form == listform::escaped) return written;
-  std::string out;
-  out.reserve(written.size());
-  for (std::size_t k = 0; k < written.size();) {
-    unsigned char code = 0;
-    const std::size_t n = endsstring(written, k) ? 0 : backslashcode(written, k, code);
-    if (n == 0) {
-      out += written[k++];
-    } else {
-      out += static_cast<char>(code);
-      k += n;
-    }
-  }
-  return out;
-}

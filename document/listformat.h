@@ -25,14 +25,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Strings on a page; the characters the calculator's screen shows on a
-// line, and those of a string a stack level shows whole ("1: " and the two
-// quotes take the rest; a longer string shows its first 17 and "…").
+// Strings on a page, and the characters of a string a stack level shows
+// whole ("1: " and the two quotes take the rest of the screen's 22; a longer
+// string shows its first 17 and "…").
 inline constexpr int pagesize = 10;
-inline constexpr std::size_t screenwidth = 22;
 inline constexpr std::size_t stackwidth = 17;
 
 // Pages taken by `count` strings: the index takes pages(numidx), a section
@@ -90,10 +91,6 @@ std::size_t backslashcode(std::string_view text, std::size_t at, unsigned char& 
 // the calculator holds "\034" as written.
 bool endsstring(std::string_view text, std::size_t at);
 
-// What the calculator holds for `text` sent in `form`: in the transfer form
-// its backslash codes are read as codes.
-std::string held(std::string_view text, listform form);
-
 // The calculator's two-character codes, after its backslash, for the codes
 // of 128 and above that have one; the others are written as three digits.
 struct mnemonic {
@@ -145,31 +142,22 @@ void stringnibbles(std::string_view text, Put&& put) {
   }
 }
 
-// What the calculator's BYTES command shows for a list of strings: its size
-// in nibbles (bytes are half of them) and its checksum, the calculator's
-// nibble CRC from the list prolog to the list end.
-struct objectsize {
-  std::size_t nibbles = 0;
-  std::uint16_t crc = 0;
-  void put(unsigned nibble) {
-    ++nibbles;
-    crc = static_cast<std::uint16_t>((crc >> 4) ^ (((crc ^ nibble) & 0xF) * 0x1081));
-  }
+// One string of the list: its text before any mend, and the source line it
+// comes from (0 for a filler), for messages.
+struct liststring {
+  std::string_view text;
+  long line;
 };
-template <class Strings>
-objectsize measure(const Strings& held) {
-  objectsize size;
-  const auto put = [&](unsigned n) { size.put(n); };
-  fieldnibbles(listprolog, put);
-  for (const auto& text : held) stringnibbles(text, put);
-  fieldnibbles(listend, put);
-  return size;
-}
 
-// The memory a list of `strings` holding `bytes` bytes takes while a 48GX
-// or 48SX without a card receives it in the transfer form, as measured:
-// the file's bytes and 9 a string. About this much fits.
-inline constexpr std::size_t gxmemory = 128000;
-inline constexpr std::size_t sxmemory = 29000;
+// The strings of a list in order. Texts made for the list (index and header
+// strings, or strings read from a list file) are kept in `made`; the others
+// are a document's own, so the list is used while the document lives.
+// `asheld` is true when the texts are already what the calculator holds, as
+// those of a list file are.
+struct stringlist {
+  std::vector<liststring> strings;
+  std::deque<std::string> made;
+  bool asheld = false;
+};
 
 #endif  // DOCUMENT_LISTFORMAT_H_

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "document/listformat.h"
-
 namespace {
 
 listfile refused(std::string why, std::size_t at) {
@@ -15,29 +13,6 @@ listfile refused(std::string why, std::size_t at) {
 }
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// A string of the transfer form as the calculator holds it, in translation
-// mode `mode`: from mode 1 on CR LF becomes LF, in mode 3 every backslash
-// code is read, in mode 2 only those of the codes 128 to 159.
-std::string received(std::string_view text, int mode) {
-  std::string out;
-  for (std::size_t k = 0; k < text.size();) {
-    if (mode >= 1 && text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
-      out += '\n';
-      k += 2;
-      continue;
-    }
-    unsigned char code = 0;
-    const std::size_t n = mode >= 2 ? backslashcode(text, k, code) : 0;
-    if (n > 0 && (mode == 3 || (code >= 128 && code < 160))) {
-      out += static_cast<char>(code);
-      k += n;
-      continue;
-    }
-    out += text[k++];
-  }
-  return out;
-}
 
 listfile readtransfer(std::string_view bytes) {
   const std::size_t semicolon = bytes.find(';');
@@ -112,6 +87,26 @@ listfile readbinary(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string received(std::string_view text, int mode) {
+  std::string out;
+  for (std::size_t k = 0; k < text.size();) {
+    if (mode >= 1 && text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+      out += '\n';
+      k += 2;
+      continue;
+    }
+    unsigned char code = 0;
+    const std::size_t n = mode >= 2 ? backslashcode(text, k, code) : 0;
+    if (n > 0 && (mode == 3 || (code >= 128 && code < 160))) {
+      out += static_cast<char>(code);
+      k += n;
+      continue;
+    }
+    out += text[k++];
+  }
+  return out;
+}
 
 listfile readlistfile(std::string_view bytes) {
   return bytes.substr(0, binarystart.size()) == binarystart ? readbinary(bytes)

@@ -10,9 +10,19 @@
 #include <string_view>
 #include <vector>
 
-// How a list file starts: the transfer form's header, or the binary one.
-inline constexpr std::string_view transferstart = "%%HP:";
-inline constexpr std::string_view binarystart = "HPHP48";
+#include "document/listformat.h"
+
+// How a list file starts: the transfer form's header up to its settings, or
+// the binary one up to the revision letter.
+inline constexpr std::string_view transferstart =
+    transferheader.substr(0, transferheader.find(' '));
+inline constexpr std::string_view binarystart = binaryheader.substr(0, binaryheader.find('-'));
+
+// A string of the transfer form as the calculator holds it, received in
+// translation mode `mode`: from mode 1 on CR LF becomes LF; in mode 3 every
+// backslash code (document/listformat.h) is read as its code, in mode 2 only
+// those of the codes 128 to 159.
+std::string received(std::string_view text, int mode);
 
 struct listfile {
   // The strings as the calculator holds them.

@@ -40,6 +40,14 @@ class lineshaper {
   virtual void shape(std::string_view line, long number, const storeline& store) = 0;
 };
 
+// Stores each body line as it is, cut to 255 bytes.
+class storeasis final : public lineshaper {
+ public:
+  std::size_t needs() const override { return maxline; }
+  bool paragraphs() const override { return false; }
+  void shape(std::string_view line, long, const storeline& store) override { store(line); }
+};
+
 // Reads all of `inf`, already open, into a document, after a UTF-8 byte-order
 // mark at its start, handing each body line to `shape`. Header lines are cut
 // to 255 bytes. Stops as the text file and the lists do (read failures, 214,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/writer.h"
+#include "document/listformat.h"
 
 namespace {
 

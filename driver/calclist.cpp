@@ -2,9 +2,10 @@
 // into one HP 48 list of strings. One run, in order: see which files the
 // standard streams are, load the conversion table, open the source, create
 // the output, read the sections, convert every body line and then every
-// section name, write the list, close both files, release the lists. Any
-// failure ends the run at once through the run-time stop; warnings are told
-// on standard error as each stage ends.
+// section name, lay the list out, write it (or its preview), close both
+// files, release the lists. A preview of a list file reads the strings from
+// it instead of a document. Any failure ends the run at once through the
+// run-time stop; warnings are told on standard error as each stage ends.
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,12 @@
 
 #include "conversion/cvtlist.h"
 #include "conversion/cvtst.h"
+#include "document/layout.h"
 #include "document/listreader.h"
+#include "document/listwriter.h"
 #include "document/reader.h"
-#include "document/writer.h"
 #include "driver/banner.h"
+#include "driver/converter.h"
 #include "driver/options.h"
 #include "driver/overwrite.h"
 #include "driver/preview.h"
@@ -44,6 +47,37 @@ void noteoutputname(std::string_view outputfile) {
   });
 }
 
+// The strings of the list file `inf`, as the calculator would hold them.
+// Stops with 107 when it would not take the file as one list of strings.
+stringlist readlist(textfile& inf) {
+  const listfile received = readlistfile(inf.readrest());
+  if (!received.error.empty()) {
+    stop(notalist, stopsite::notalist,
+         {.name = inf.shownname(),
+          .text = "is not a list of strings the calculator would take: " + received.error +
+                  " (byte " + std::to_string(received.at) + ")"});
+  }
+  stringlist list;
+  list.asheld = true;
+  for (const std::string& s : received.strings)
+    list.strings.push_back({list.made.emplace_back(s), 0});
+  return list;
+}
+
+// Reads the source `inf` into `doc`, converts its texts and lays it out.
+// With --wrap each body line is converted as it is read, since the width
+// counts calculator characters; otherwise once the whole source is read.
+stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
+  converter convert(cvts);
+  const std::unique_ptr<lineshaper> shaper = makeshaper(o.wrap, o.form, convert, inf.shownname());
+  doc = readsections(inf, *shaper);
+  warnings().report();
+  if (o.wrap == 0) convert.body(doc);
+  convert.names(doc);
+  convert.tell(inf.name());
+  return buildlist(doc, o.wrap, o.form);
+}
+
 // One run. An empty name means standard input for the source and standard
 // output for the list; a preview writes its pages there instead of a list.
 void run(const options& o, const std::string& inputfile, const std::string& outputfile) {
@@ -57,7 +91,6 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   fileid table;
   tcvtlist cvts = loadcvtlist(tablefile, missing, &table);
   warnings().report();
-  unconvertednotes unconverted(cvts);
   textfile inf;
   textfile outf;
   inf.assign(inputfile);
@@ -69,36 +102,14 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   refuseoverwrite(outputfile, inf.id(), table);
   outf.rewrite();
 
-  // A preview of a list file shows what the calculator would hold of it.
+  // The strings: a preview of a list file shows what the calculator would
+  // hold of it; anything else is a source document.
   tdocument doc;
-  listfile received;
-  stringlist list;
-  listform form = o.form;
-  if (o.preview && (inf.startswith(transferstart) || inf.startswith(binarystart))) {
-    received = readlistfile(inf.readrest());
-    if (!received.error.empty()) {
-      stop(notalist, stopsite::notalist,
-           {.name = inf.shownname(),
-            .text = "is not a list of strings the calculator would take: " + received.error +
-                    " (byte " + std::to_string(received.at) + ")"});
-    }
-    for (const std::string& s : received.strings) list.strings.push_back({s, 0});
-    form = listform::binary;  // the strings are as held already
-  } else {
-    const std::unique_ptr<bodyshaper> shaper =
-        makeshaper(o.wrap, o.form, cvts, unconverted, inf.shownname());
-    doc = readsections(inf, *shaper);
-    warnings().report();
-    shaper->convertbody(doc);
-    cvtbody(cvts, doc.indexlist, [&](int i, std::string_view sequence) {
-      unconverted(doc.source, doc.lineofsection(i), sequence, doc.indexlist.at(i).info.view());
-    });
-    unconverted.tell(inputfile);
-    list = buildlist(doc, o.wrap, o.form);
-  }
+  const bool listfile = o.preview && (inf.startswith(transferstart) || inf.startswith(binarystart));
+  const stringlist list = listfile ? readlist(inf) : readdocument(inf, o, cvts, doc);
+  // Then one sink: the pages as the stack shows them, or the list itself.
   if (o.preview) {
-    // The stack shows what the user pages through.
-    outf.writetext(preview(list, glyphsof(cvts), stackwidth, form));
+    outf.writetext(preview(list, glyphsof(cvts), stackwidth, o.form));
     outf.endwrite();
   } else {
     writelist(outf, list, o.form);

@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
-
-#include "testing/runcalclist.h"
 
 namespace {
 
@@ -141,64 +136,6 @@ TEST(OptionsTest, WrapAndPreview) {
     EXPECT_EQ(o.wrap, r.wrap) << r.label;
     EXPECT_EQ(o.preview, r.preview) << r.label;
   }
-}
-
-}  // namespace
-
-namespace {
-
-std::string readsource(const std::string& name) {
-  return readfile(std::string(CALCLIST_SOURCE_DIR) + "/" + name);
-}
-
-// The short names that `pattern` (one group: the letter) finds in `text`.
-std::set<char> lettersof(const std::string& text, const std::regex& pattern) {
-  std::set<char> letters;
-  for (std::sregex_iterator m(text.begin(), text.end(), pattern), end; m != end; ++m)
-    letters.insert((*m)[1].str()[0]);
-  return letters;
-}
-
-// --help, the README, the man page, the manual and the bash completion each
-// list every option of the table, spelled as the table spells it, and no
-// other.
-TEST(OptionsTest, DocumentsListTheOptionTable) {
-  const workdir dir;
-  const std::string help = run(dir, {"--help"}).out;
-  const std::string readme = readsource("README.md");
-  const std::string page = readsource("calclist.1");
-  const std::string manual = readsource("Calclist.doc");
-  const std::string completion = readsource("packaging/calclist.bash-completion");
-  const std::regex offered(R"re(compgen -W "(-[^"]*)")re");
-  std::smatch words;
-  ASSERT_TRUE(std::regex_search(completion, words, offered));
-  const std::string offers = " " + words[1].str() + " ";
-  const std::size_t from = page.find(".SH OPTIONS");
-  const std::string options = page.substr(from, page.find(".SH ", from + 1) - from);
-
-  std::set<char> table;
-  for (const knownoption& o : optiontable) {
-    table.insert(o.shortname);
-    const std::string s = std::string("-") + o.shortname;
-    const std::string l = "--" + std::string(o.longname);
-    const std::string v = o.value.empty() ? "" : " " + std::string(o.value);
-    std::string lower(o.value);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string manvalue = o.value.empty() ? "" : " \\fI" + lower + "\\fP";
-    const std::string manentry = ".BR \\-" + std::string(1, o.shortname) + " \"" + manvalue +
-                                 ", \" \\-\\-" + std::string(o.longname) +
-                                 (o.value.empty() ? "" : " \"" + manvalue + "\"");
-    EXPECT_NE(help.find("\n  " + s + ", " + l + v + " "), std::string::npos) << s;
-    EXPECT_NE(readme.find("| `" + s + v + "`, `" + l + v + "` |"), std::string::npos) << s;
-    EXPECT_NE(options.find(".TP\n" + manentry + "\n"), std::string::npos) << manentry;
-    EXPECT_NE(manual.find("\r\n" + s + v + "\r\n" + l + v + "\r\n"), std::string::npos) << s;
-    EXPECT_NE(offers.find(" " + s + " " + l + " "), std::string::npos) << s;
-  }
-  EXPECT_EQ(lettersof(help, std::regex(R"(\n  -(\w), --)")), table);
-  EXPECT_EQ(lettersof(readme, std::regex(R"(\n\| `-(\w)[ `])")), table);
-  EXPECT_EQ(lettersof(options, std::regex(R"(\.TP\n\.BR \\-(\w))")), table);
-  EXPECT_EQ(lettersof(manual, std::regex(R"(\r\n-(\w)[ \r])")), table);
-  EXPECT_EQ(lettersof(offers, std::regex(R"( -(\w) )")), table);
 }
 
 }  // namespace

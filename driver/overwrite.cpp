@@ -17,8 +17,7 @@
 // standard output is the output, stop lines go to standard error, so the list
 // file never receives one.
 void refuseoverwrite(const std::string& outputfile, const fileid& source, const fileid& table) {
-  const std::string_view shown =
-      outputfile.empty() ? std::string_view("standard output") : std::string_view(outputfile);
+  const std::string_view shown = outputfile.empty() ? standardoutput : std::string_view(outputfile);
   struct stat st;
   const int r = outputfile.empty() ? ::fstat(STDOUT_FILENO, &st) : ::stat(outputfile.c_str(), &st);
   if (r != 0 && errno == ENOENT) return;

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "document/writer.h"
+#include "document/listsize.h"
+#include "document/listwriter.h"
 #include "foundation/shown.h"
 #include "foundation/utf8.h"
 
@@ -45,12 +46,7 @@ std::string byteslines(const std::vector<std::string>& held, std::size_t memory)
   char checksum[16];
   std::snprintf(checksum, sizeof checksum, "# %Xh", static_cast<unsigned>(size.crc));
   const std::string bytes = std::to_string(size.nibbles / 2) + (size.nibbles % 2 != 0 ? ".5" : "");
-  const std::string who = memory <= sxmemory   ? "a 48SX or a 48GX can receive it"
-                          : memory <= gxmemory ? "a 48GX can receive it, a 48SX without a RAM card "
-                                                 "cannot"
-                                               : "neither a 48GX nor a 48SX can receive it without "
-                                                 "a RAM card";
-  return "BYTES: " + std::string(checksum) + " " + bytes + "; " + who + "\n";
+  return "BYTES: " + std::string(checksum) + " " + bytes + "; " + receivers(memory) + "\n";
 }
 
 }  // namespace
@@ -59,7 +55,8 @@ std::string preview(const stringlist& list, const glyphs& g, std::size_t width, 
   // What the calculator holds.
   std::vector<std::string> strings;
   strings.reserve(list.strings.size());
-  for (const liststring& s : list.strings) strings.push_back(held(s.text, form));
+  for (const liststring& s : list.strings)
+    strings.push_back(list.asheld ? std::string(s.text) : held(s.text, form));
 
   std::string out;
   for (std::size_t first = 0; first < strings.size(); first += pagesize) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "conversion/tcvtlist.h"
-#include "document/writer.h"
+#include "document/listformat.h"
 
 // What the preview shows for each calculator code, and in how many columns.
 struct glyphs {
@@ -21,7 +21,8 @@ struct glyphs {
 };
 glyphs glyphsof(const tcvtlist& cvts);
 
-// The preview of `list` sent in `form`, ending with the line that tells what
+// The preview of `list` sent in `form` (unless its texts are held already),
+// ending with the line that tells what
 // the calculator's BYTES command will show for the list it holds, and which
 // calculator can receive it.
 std::string preview(const stringlist& list, const glyphs& g, std::size_t width,

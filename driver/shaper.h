@@ -1,9 +1,10 @@
-// The part of a run that --wrap chooses: what each body line becomes, and
-// when body lines are converted. Without --wrap a line is stored as it is,
-// cut to 255 bytes, and the body is converted after the whole source is read.
-// With --wrap the width counts calculator characters, so each line is
-// converted as it is read, then wrapped, each piece a body line of its own;
-// tabs become blanks, and paragraphs keep an empty line between them.
+// The part of a run that --wrap chooses: what each body line becomes.
+// Without --wrap a line is stored as it is, cut to 255 bytes (storeasis,
+// document/reader.h), and converted once the whole source is read. With
+// --wrap the width counts calculator characters, so each line is read
+// whole, its tabs turned into blanks, converted as it is read, and wrapped,
+// each piece a body line of its own; paragraphs keep an empty line between
+// them.
 #ifndef DRIVER_SHAPER_H_
 #define DRIVER_SHAPER_H_
 
@@ -11,22 +12,13 @@
 #include <memory>
 #include <string_view>
 
-#include "conversion/tcvtlist.h"
-#include "document/document.h"
 #include "document/listformat.h"
 #include "document/reader.h"
-#include "driver/unconverted.h"
-
-class bodyshaper : public lineshaper {
- public:
-  // Converts the stored body lines of `doc`, unless shape() already did.
-  virtual void convertbody(tdocument& doc) = 0;
-};
+#include "driver/converter.h"
 
 // The shaper for a wrap width (0 for none) in the list's `form`, converting
-// with `cvts` and
-// telling `unconverted` what the table left. Both outlive it.
-std::unique_ptr<bodyshaper> makeshaper(std::size_t wrap, listform form, const tcvtlist& cvts,
-                                       unconvertednotes& unconverted, std::string_view source);
+// the lines of `source` with `convert`, which outlives it.
+std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, listform form, converter& convert,
+                                       std::string_view source);
 
 #endif  // DRIVER_SHAPER_H_

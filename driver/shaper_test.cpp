@@ -18,11 +18,11 @@ std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
   memchannel bytes(source);
   textfile inf;
   inf.reset(bytes);
-  unconvertednotes unconverted(cvts);
-  const auto shaper = makeshaper(wrap, listform::transfer, cvts, unconverted, inf.shownname());
+  converter convert(cvts);
+  const auto shaper = makeshaper(wrap, listform::transfer, convert, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
-  shaper->convertbody(doc);
-  unconverted.tell({});
+  if (wrap == 0) convert.body(doc);
+  convert.tell({});
   inf.close();
   std::vector<std::string> body;
   for (int c = 0; c < doc.bodylist.count(); ++c)

@@ -123,7 +123,7 @@ void textfile::assign(std::string name, std::string_view missing) {
 
 std::string_view textfile::shownname() const {
   if (!isstandard()) return name_;
-  return state_ == state::output ? "standard output" : "standard input";
+  return state_ == state::output ? standardoutput : standardinput;
 }
 
 void textfile::oserrorstop(int err, stopsite where) const {

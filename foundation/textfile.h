@@ -36,6 +36,11 @@ inline constexpr unsigned char ctrlz = 0x1A;
 inline constexpr std::string_view lonelf =
     "an LF without a CR before it is kept as a byte of the line, as the file has CR line ends";
 
+// What messages call the standard streams a text file is bound to by the
+// empty name.
+inline constexpr std::string_view standardinput = "standard input";
+inline constexpr std::string_view standardoutput = "standard output";
+
 // Longest number token that read-integer collects.
 inline constexpr std::size_t maxtoken = 32;
 
@@ -71,10 +76,12 @@ class textfile {
   // output stay open.
   void close();
 
+  // The name as bound: empty for a standard stream.
+  const std::string& name() const { return name_; }
   // Which file reset() opened; type 0 over a channel of the caller's.
   const fileid& id() const { return id_; }
-  // The name as messages show it: "standard input" or "standard output" for
-  // the empty name.
+  // The name as messages show it: standardinput or standardoutput for the
+  // empty name.
   std::string_view shownname() const;
   // The number of the line last read by readline (1 for the first), or of
   // the line the next byte is on before any.

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "document/layout.h"
+#include "document/listwriter.h"
 #include "document/reader.h"
 #include "document/wrap.h"
-#include "document/writer.h"
 #include "foundation/warnings.h"
-#include "testing/listdecode.h"
-#include "testing/liststrings.h"
+#include "testing/listdecoder.h"
 #include "testing/memchannel.h"
 #include "testing/shapers.h"
 #include "testing/stoptrap.h"
@@ -30,15 +30,11 @@ void require(bool condition) {
 }
 
 void checklist(const std::string& out, const tdocument& doc) {
-  const std::optional<std::vector<std::string>> written = liststrings(out);
-  require(written.has_value());
-  // No string holds a double quote inside.
-  for (const std::string& s : *written) require(s.find('"', 1) == s.size() - 1);
-  // The strings as the calculator holds them, read back by the tests' own
-  // translation.
-  const std::optional<std::vector<std::string>> parsed = heldstrings(out);
+  // A whole list, no string holding a double quote inside; the strings as
+  // the calculator holds them, read back by the tests' own translation.
+  const std::optional<decodedlist> parsed = decodelist(out);
   require(parsed.has_value());
-  const std::vector<std::string>& strings = *parsed;
+  const std::vector<std::string>& strings = parsed->held;
 
   const int numidx = doc.indexlist.count();
   std::size_t expected = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "testing/tables.h"
-#include "testing/utf8.h"
+#include "testing/utf8encode.h"
 
 // Latin-1 letters (2 bytes) and arrows (3 bytes).
 inline std::vector<std::string> benchkeys() {

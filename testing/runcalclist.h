@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/runerror.h"
-#include "testing/process.h"
+#include "testing/subprocess.h"
 #include "testing/testfiles.h"
 
 #ifndef CALCLIST_BINARY

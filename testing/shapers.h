@@ -1,4 +1,4 @@
-// Shapers for tests and fuzz targets that read documents outside a run.
+// A shaper for tests and fuzz targets that read documents outside a run.
 #ifndef TESTING_SHAPERS_H_
 #define TESTING_SHAPERS_H_
 
@@ -8,14 +8,6 @@
 #include <utility>
 
 #include "document/reader.h"
-
-// Stores each body line as it is, cut to 255 bytes.
-class storeasis final : public lineshaper {
- public:
-  std::size_t needs() const override { return maxline; }
-  bool paragraphs() const override { return false; }
-  void shape(std::string_view line, long, const storeline& store) override { store(line); }
-};
 
 // Hands each whole body line to f(line, number, store), keeping paragraphs
 // when asked to.

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "testing/process.h"
+#include "testing/subprocess.h"
 
 // A path in the temporary directory unique to the running test.
 inline std::string temppath(std::string_view name) {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/process.h"
+#include "testing/subprocess.h"
 
 namespace fs = std::filesystem;
 

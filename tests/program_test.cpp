@@ -16,17 +16,17 @@
 #include <thread>
 #include <vector>
 
-#include "document/writer.h"
+#include "document/listformat.h"
 #include "driver/banner.h"
 #include "foundation/runerror.h"
 #include "foundation/shown.h"
 #include "foundation/tlist.h"
 #include "foundation/utf8.h"
 #include "testing/benchdocs.h"
-#include "testing/liststrings.h"
+#include "testing/listdecoder.h"
 #include "testing/runcalclist.h"
 #include "testing/testfiles.h"
-#include "testing/utf8.h"
+#include "testing/utf8encode.h"
 
 namespace {
 
@@ -195,11 +195,10 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
   EXPECT_GT(stops, 0);
 }
 
-// The strings of a list, without their quotes.
+// The strings of a list, as written between their quotes.
 std::vector<std::string> bodystrings(const std::string& list) {
-  std::vector<std::string> strings = liststrings(list).value_or(std::vector<std::string>{});
-  for (std::string& s : strings) s = s.substr(1, s.size() - 2);
-  return strings;
+  const std::optional<decodedlist> l = decodelist(list);
+  return l ? l->written : std::vector<std::string>{};
 }
 
 // Every character of the calculator's codes 128 to 255, and the documented

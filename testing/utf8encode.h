@@ -1,7 +1,7 @@
 // UTF-8 of a code point, for tests and benchmarks that build documents and
 // tables of calculator characters.
-#ifndef TESTING_UTF8_H_
-#define TESTING_UTF8_H_
+#ifndef TESTING_UTF8ENCODE_H_
+#define TESTING_UTF8ENCODE_H_
 
 #include <string>
 
@@ -21,4 +21,4 @@ inline std::string utf8(char32_t c) {
   return s + static_cast<char>(0x80 | (c & 0x3F));
 }
 
-#endif  // TESTING_UTF8_H_
+#endif  // TESTING_UTF8ENCODE_H_

@@ -1,7 +1,7 @@
 // Starting a program from a test, a test tool or a benchmark, and reading
 // and writing whole files; no test framework needed.
-#ifndef TESTING_PROCESS_H_
-#define TESTING_PROCESS_H_
+#ifndef TESTING_SUBPROCESS_H_
+#define TESTING_SUBPROCESS_H_
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -86,4 +86,4 @@ inline int finish(pid_t pid) {
 
 inline int runcommand(const command& c) { return finish(start(c)); }
 
-#endif  // TESTING_PROCESS_H_
+#endif  // TESTING_SUBPROCESS_H_

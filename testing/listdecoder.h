@@ -1,9 +1,10 @@
-// Reading back the two other forms of a written list, as the calculator
-// reads them, for the tests: the binary object and the calculator's own
-// 7-bit form. Written apart from the program's writer, from the facts of
-// the calculator: its nibble order and its two-character codes.
-#ifndef TESTING_LISTDECODE_H_
-#define TESTING_LISTDECODE_H_
+// The tests' own reading of a written list, apart from the program's list
+// reader, from the facts of the calculator: its transfer header, its nibble
+// order and its two-character codes. It takes only what calclist writes:
+// the transfer header and an LF, "{ ", each string in double quotes (none
+// inside) and CR LF, "}" and CR LF; or "HPHP48-R" and one list object.
+#ifndef TESTING_LISTDECODER_H_
+#define TESTING_LISTDECODER_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -14,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "testing/liststrings.h"
+namespace listdecoder {
 
 // The strings of a binary object file holding one list of strings, or
 // nothing when it is not one, or when its size is not exactly 8 bytes and
@@ -99,13 +100,40 @@ inline std::string translated(std::string_view text) {
   return out;
 }
 
-// The strings the calculator holds from a list in the transfer form, each
-// without its quotes and translated as in mode 3.
-inline std::optional<std::vector<std::string>> heldstrings(std::string_view list) {
-  std::optional<std::vector<std::string>> strings = liststrings(list);
-  if (!strings) return strings;
-  for (std::string& s : *strings) s = translated(std::string_view(s).substr(1, s.size() - 2));
-  return strings;
+}  // namespace listdecoder
+
+// The strings of a written list: as written between their quotes, and as
+// the calculator holds them (the transfer form read in translation mode 3).
+// In the binary form both are the object's strings.
+struct decodedlist {
+  std::vector<std::string> written;
+  std::vector<std::string> held;
+};
+
+// The strings of `file`, or nothing when it is not a whole list as calclist
+// writes one.
+inline std::optional<decodedlist> decodelist(std::string_view file) {
+  if (file.substr(0, 8) == "HPHP48-R") {
+    std::optional<std::vector<std::string>> strings = listdecoder::binarystrings(file);
+    if (!strings) return std::nullopt;
+    return decodedlist{*strings, *strings};
+  }
+  const std::string_view head = "%%HP: T(3)A(D)F(.);\n{ ";
+  const std::string_view tail = "}\r\n";
+  if (file.size() < head.size() + tail.size() || file.substr(0, head.size()) != head ||
+      file.substr(file.size() - tail.size()) != tail)
+    return std::nullopt;
+  const std::string_view body = file.substr(head.size(), file.size() - head.size() - tail.size());
+  decodedlist l;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t close = body.find('"', at + 1);
+    if (body[at] != '"' || close == body.npos || body.substr(close + 1, 2) != "\r\n")
+      return std::nullopt;
+    l.written.emplace_back(body.substr(at + 1, close - at - 1));
+    l.held.push_back(listdecoder::translated(l.written.back()));
+    at = close + 3;
+  }
+  return l;
 }
 
-#endif  // TESTING_LISTDECODE_H_
+#endif  // TESTING_LISTDECODER_H_

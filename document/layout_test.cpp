@@ -1,0 +1,172 @@
+#include "document/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/listwriter.h"
+#include "foundation/warnings.h"
+#include "testing/listdecoder.h"
+#include "testing/memchannel.h"
+
+namespace {
+
+// A document in memory: each section a name and its body lines.
+struct section {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
+tdocument makedoc(const std::vector<section>& sections) {
+  tdocument doc;
+  for (const section& s : sections) {
+    auto indexp = std::make_unique<tindex>();
+    indexp->info.assign(s.name);
+    indexp->lines = static_cast<int>(s.lines.size());
+    doc.indexlist.append(std::move(indexp));
+    for (const std::string& l : s.lines) {
+      auto bodyp = std::make_unique<tline>();
+      bodyp->info.assign(l);
+      doc.bodylist.append(std::move(bodyp));
+    }
+  }
+  return doc;
+}
+
+std::string writedoc(const std::vector<section>& sections) {
+  memchannel sink;
+  textfile outf;
+  outf.rewrite(sink);
+  const tdocument doc = makedoc(sections);
+  writelist(outf, buildlist(doc));
+  outf.close();
+  return sink.output;
+}
+
+const std::string head = std::string(transferheader) + "\n{ ";
+
+// The list strings of an output, as written between their quotes.
+std::vector<std::string> strings(const std::string& out) {
+  const std::optional<decodedlist> l = decodelist(out);
+  EXPECT_TRUE(l.has_value()) << out;
+  return l ? l->written : std::vector<std::string>{};
+}
+
+std::vector<std::string> numbered(const char* prefix, int n) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= n; ++k) lines.push_back(prefix + std::to_string(k));
+  return lines;
+}
+
+TEST(LayoutTest, WorkedExample) {
+  const std::string filler = "\"\"\r\n";
+  std::string expected = head + "\" 2 Intro\"\r\n\" 3 Next\"\r\n";
+  for (int k = 0; k < 8; ++k) expected += filler;
+  expected += "\" 2 [Intro]\"\r\n\"alpha\"\r\n\"beta\"\r\n";
+  for (int k = 0; k < 7; ++k) expected += filler;
+  expected += "\" 3 [Next]\"\r\n\"gamma\"\r\n}\r\n";
+  EXPECT_EQ(writedoc({{"Intro", {"alpha", "beta"}}, {"Next", {"gamma"}}}), expected);
+}
+
+TEST(LayoutTest, NoSections) { EXPECT_EQ(writedoc({}), head + "}\r\n"); }
+
+// A double quote would end the calculator's string: it is written as two
+// apostrophes in names and body lines; every other byte is written as it is.
+TEST(LayoutTest, QuotesBecomeApostrophesOtherBytesUnchanged) {
+  warnings().take();
+  EXPECT_EQ(strings(writedoc({{"a\"b", {"say \"hi\"", "\x80\xFF\n'"}}})),
+            (std::vector<std::string>{" 2 a''b", "", "", "", "", "", "", "", "", "", " 2 [a''b]",
+                                      "say ''hi''", "\x80\xFF\n'"}));
+  const std::vector<std::string> warned = warnings().take();
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_NE(warned[0].find("written as two apostrophes"), std::string::npos) << warned[0];
+}
+
+TEST(LayoutTest, IndexPages) {
+  for (int numidx : {pagesize - 1, pagesize, pagesize + 1}) {
+    std::vector<section> sections;
+    for (int k = 0; k < numidx; ++k) sections.push_back({"s" + std::to_string(k), {}});
+    const std::vector<std::string> s = strings(writedoc(sections));
+    const int indexpages = pages(numidx);
+    for (int k = numidx; k < indexpages * pagesize; ++k) EXPECT_EQ(s[k], "") << numidx;
+    EXPECT_EQ(s[indexpages * pagesize], pagelabel(indexpages + 1) + " [s0]") << numidx;
+  }
+}
+
+TEST(LayoutTest, SectionFillsWholePages) {
+  struct row {
+    int lines;
+    int nextpage;  // where the second section starts
+  } rows[] = {{0, 3}, {pagesize - 1, 3}, {pagesize, 4}, {2 * pagesize - 1, 4}, {2 * pagesize, 5}};
+  for (const row& r : rows) {
+    const std::vector<std::string> s =
+        strings(writedoc({{"A", numbered("a", r.lines)}, {"B", {"b"}}}));
+    EXPECT_EQ(s[1], pagelabel(r.nextpage) + " B") << r.lines;
+    const std::size_t at = static_cast<std::size_t>(pagesize * (r.nextpage - 1));
+    ASSERT_EQ(s.size(), at + 2) << r.lines;
+    EXPECT_EQ(s[at], pagelabel(r.nextpage) + " [B]") << r.lines;
+  }
+}
+
+TEST(LayoutTest, LastSectionNotFilled) {
+  for (int lines : {0, 1, pagesize - 1, pagesize, 25}) {
+    const std::vector<std::string> s = strings(writedoc({{"A", numbered("a", lines)}}));
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(pagesize + 1 + lines)) << lines;
+    EXPECT_EQ(s.back(), lines == 0 ? " 2 [A]" : "a" + std::to_string(lines));
+  }
+}
+
+TEST(LayoutTest, ThreeDigitPages) {
+  std::vector<section> sections(100, section{"n", {}});
+  const std::vector<std::string> s = strings(writedoc(sections));
+  EXPECT_EQ(s[88], "99 n");
+  EXPECT_EQ(s[89], "100 n");
+  EXPECT_EQ(s[99], "110 n");
+  EXPECT_EQ(s[pagesize * 109], "110 [n]");
+}
+
+// On generated documents, every index string's page p points at list position
+// 10(p-1), which holds that section's header string with the same p and name.
+TEST(LayoutTest, IndexPointsAtHeaders) {
+  std::mt19937 random(48);
+  for (int trial = 0; trial < 50; ++trial) {
+    std::vector<section> sections(random() % 30);
+    for (std::size_t k = 0; k < sections.size(); ++k)
+      sections[k] = {"S" + std::to_string(k), numbered("l", static_cast<int>(random() % 35))};
+    const std::vector<std::string> s = strings(writedoc(sections));
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+      const std::string& entry = s[k];
+      const int p = std::stoi(entry);
+      const std::string name = entry.substr(entry.find(' ', 1) + 1);
+      const std::size_t at = static_cast<std::size_t>(pagesize * (p - 1));
+      ASSERT_LT(at, s.size());
+      EXPECT_EQ(s[at], pagelabel(p) + " [" + name + "]");
+      EXPECT_EQ(name, sections[k].name);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A list more than a 48GX without a card can receive is told, once.
+TEST(LayoutTest, WarnsOfAListTooLargeToReceive) {
+  warnings().take();
+  const std::string x40(40, 'x');
+  for (const int lines : {2000, 3000}) {
+    const tdocument doc = makedoc({{"A", std::vector<std::string>(lines, x40)}});
+    buildlist(doc);
+    const std::vector<std::string> told = warnings().take();
+    EXPECT_EQ(told.size(), lines == 2000 ? 0u : 1u) << lines;
+    if (!told.empty()) {
+      EXPECT_NE(told[0].find("more than a 48GX without a RAM card has"), std::string::npos)
+          << told[0];
+    }
+  }
+}
+
+}  // namespace

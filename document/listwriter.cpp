@@ -1,0 +1,196 @@
+#include "document/listwriter.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "document/listreader.h"
+
+namespace {
+
+// What the escaped form writes for each byte: most bytes as they are; a
+// double quote mended, a backslash doubled, a code of 128 and above as the
+// calculator's two-character code or three digits, after a backslash.
+struct escapebytes {
+  char bytes[4];
+  std::size_t size;
+};
+constexpr auto escapes = [] {
+  std::array<escapebytes, 256> e{};
+  for (int b = 0; b < 128; ++b) e[static_cast<std::size_t>(b)] = {{static_cast<char>(b)}, 1};
+  e[quote] = {{'\'', '\''}, 2};
+  e['\\'] = {{'\\', '\\'}, 2};
+  for (int b = 128; b < 256; ++b) {
+    const std::string_view m = mnemonicof(static_cast<unsigned char>(b));
+    e[static_cast<std::size_t>(b)] =
+        m.empty()
+            ? escapebytes{{'\\', static_cast<char>('0' + b / 100),
+                           static_cast<char>('0' + b / 10 % 10), static_cast<char>('0' + b % 10)},
+                          4}
+            : escapebytes{{'\\', m[0], m[1]}, 3};
+  }
+  return e;
+}();
+
+// The position of the next double quote or backslash at or after `from`, or
+// text.size().
+std::size_t nextchanged(std::string_view text, std::size_t from) {
+  const std::size_t q = text.find(quote, from);
+  const std::size_t b =
+      text.substr(0, q == std::string_view::npos ? text.size() : q).find('\\', from);
+  return std::min({q, b, text.size()});
+}
+
+// Appends to `out` what the transfer form writes of `text` between its
+// quotes; `escape` makes it the calculator's own 7-bit form.
+void appendtransfertext(std::string& out, std::string_view text, bool escape) {
+  std::size_t from = 0;
+  if (escape) {
+    // Every byte's escape, 4 bytes copied and as many kept as it has.
+    const std::size_t start = out.size();
+    out.resize(start + 4 * text.size() + 4);
+    char* p = out.data() + start;
+    for (const char c : text) {
+      const escapebytes& e = escapes[static_cast<unsigned char>(c)];
+      std::memcpy(p, e.bytes, 4);
+      p += e.size;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    from = text.size();
+  } else {
+    for (std::size_t k = nextchanged(text, 0); k < text.size(); k = nextchanged(text, from)) {
+      out.append(text.substr(from, k - from));
+      from = k + 1;
+      if (text[k] == quote) {
+        out.append(mendedquote);
+        continue;
+      }
+      // The calculator reads the codes left to right; one that would end
+      // the string gets its backslash doubled, anything else stays.
+      if (endsstring(text, k)) {
+        out.append("\\\\");
+      } else {
+        unsigned char code = 0;
+        const std::size_t n = std::max<std::size_t>(backslashcode(text, k, code), 1);
+        out.append(text.substr(k, n));
+        from = k + n;
+      }
+    }
+  }
+  out.append(text.substr(from));
+}
+
+// One string of the transfer form and its line end, as bytes to write.
+void transferstring(std::string& out, std::string_view text, bool escape) {
+  out.clear();
+  out += quote;
+  appendtransfertext(out, text, escape);
+  out += quote;
+  out += static_cast<char>(cr);
+  out += static_cast<char>(lf);
+}
+
+void writetransfer(textfile& outf, const stringlist& list, bool escape) {
+  outf.writetext(transferheader);
+  outf.writebyte(lf);
+  outf.writetext(listopen);
+  outf.endwrite();
+  std::string bytes;
+  for (const liststring& s : list.strings) {
+    transferstring(bytes, s.text, escape);
+    outf.writetext(bytes);
+    outf.endwrite();
+  }
+  outf.writetext(listclose);
+  outf.writelineend();
+  outf.endwrite();
+}
+
+// Nibbles into bytes, the low one first, kept until a statement writes
+// them; a byte is complete once both its nibbles are known.
+class nibbles {
+ public:
+  void operator()(unsigned n) {
+    if (half_) {
+      bytes_ += static_cast<char>(low_ | (n & 0xF) << 4);
+    } else {
+      low_ = n & 0xF;
+    }
+    half_ = !half_;
+  }
+  // Codes as two nibbles each, the low one first: when the nibbles are
+  // byte-aligned, the codes' own bytes.
+  void codes(std::string_view text) {
+    if (!half_) {
+      bytes_.append(text);
+      return;
+    }
+    // Half a byte behind, the codes are their bytes shifted by a nibble:
+    // 8 at a time as one little-endian word.
+    std::size_t k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; k + 8 <= text.size(); k += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + k, 8);
+        const std::uint64_t y = x << 4 | low_;
+        low_ = static_cast<unsigned>(x >> 60);
+        char out[8];
+        std::memcpy(out, &y, 8);
+        bytes_.append(out, 8);
+      }
+    }
+    for (; k < text.size(); ++k) {
+      const auto code = static_cast<unsigned char>(text[k]);
+      bytes_ += static_cast<char>(low_ | (code & 0xFu) << 4);
+      low_ = code >> 4u;
+    }
+  }
+  // The last odd nibble, padded with 0.
+  void finish() {
+    if (half_) (*this)(0);
+  }
+  // Writes the complete bytes as one statement.
+  void write(textfile& outf) {
+    outf.writetext(bytes_);
+    outf.endwrite();
+    bytes_.clear();
+  }
+
+ private:
+  std::string bytes_;
+  unsigned low_ = 0;
+  bool half_ = false;
+};
+
+void writebinary(textfile& outf, const stringlist& list) {
+  nibbles out;
+  outf.writetext(binaryheader);
+  fieldnibbles(listprolog, out);
+  out.write(outf);
+  for (const liststring& s : list.strings) {
+    stringnibbles(s.text, out);
+    out.write(outf);
+  }
+  fieldnibbles(listend, out);
+  out.finish();
+  out.write(outf);
+}
+
+}  // namespace
+
+void writelist(textfile& outf, const stringlist& list, listform form) {
+  if (form == listform::binary) {
+    writebinary(outf, list);
+  } else {
+    writetransfer(outf, list, form == listform::escaped);
+  }
+}
+
+std::string held(std::string_view text, listform form) {
+  if (form == listform::binary) return std::string(text);
+  std::string written;
+  appendtransfertext(written, text, form == listform::escaped);
+  return received(written, 3);
+}

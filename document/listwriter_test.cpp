@@ -1,0 +1,158 @@
+#include "document/listwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/layout.h"
+#include "foundation/warnings.h"
+#include "testing/listdecoder.h"
+#include "testing/memchannel.h"
+
+namespace {
+
+// A document in memory: each section a name and its body lines.
+struct section {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
+tdocument makedoc(const std::vector<section>& sections) {
+  tdocument doc;
+  for (const section& s : sections) {
+    auto indexp = std::make_unique<tindex>();
+    indexp->info.assign(s.name);
+    indexp->lines = static_cast<int>(s.lines.size());
+    doc.indexlist.append(std::move(indexp));
+    for (const std::string& l : s.lines) {
+      auto bodyp = std::make_unique<tline>();
+      bodyp->info.assign(l);
+      doc.bodylist.append(std::move(bodyp));
+    }
+  }
+  return doc;
+}
+
+// What the calculator holds for a text sent in each form.
+TEST(ListwriterTest, Held) {
+  struct row {
+    const char* label;
+    std::string text;
+    std::string transfer;
+  } rows[] = {
+      {"plain", "abc", "abc"},
+      {"quote mended", "a\"b", "a''b"},
+      {"backslash pair", "\\\\u", "\\u"},
+      {"two-character code", "x\\->y", "x\x8Dy"},
+      {"three digits", "\\065\\255", "A\xFF"},
+      {"over 255", "\\999", "\\999"},
+      {"no code", "C:\\new\\temp", "C:\\new\\temp"},
+      {"backslash at the end", "a\\", "a\\"},
+      {"\\034 would end the string: held as written", "x\\034y", "x\\034y"},
+      {"codes read left to right", "\\1034", "g4"},
+      {"a pair before 034", "\\\\034", "\\034"},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(held(r.text, listform::transfer), r.transfer) << r.label;
+    EXPECT_EQ(held(r.text, listform::escaped), mended(r.text)) << r.label;
+    EXPECT_EQ(held(r.text, listform::binary), r.text) << r.label;
+  }
+}
+
+std::string written(const stringlist& list, listform form) {
+  memchannel sink;
+  textfile outf;
+  outf.rewrite(sink);
+  writelist(outf, list, form);
+  outf.close();
+  return sink.output;
+}
+
+// A list of `texts`, which outlive it.
+stringlist listof(const std::vector<std::string>& texts) {
+  stringlist list;
+  for (const std::string& t : texts) list.strings.push_back({t, 0});
+  return list;
+}
+
+TEST(ListwriterTest, BinaryObject) {
+  const std::vector<std::string> texts = {"AB", ""};
+  EXPECT_EQ(
+      written(listof(texts), listform::binary),
+      std::string("HPHP48-R\x74\x2A\xC0\xA2\x02\x09\x00\x10\x24\xC4\xA2\x02\x05\x00\xB0\x12\x03",
+                  25));
+}
+
+// Backslashes doubled, codes of 128 and above as the calculator's own codes,
+// quotes mended: 7-bit ASCII.
+TEST(ListwriterTest, EscapedForm) {
+  const std::vector<std::string> texts = {"a\\b", "\x8D\x87\xE9\xFF\x86", "say \"x\"", "\\034"};
+  EXPECT_EQ(
+      written(listof(texts), listform::escaped),
+      std::string(transferheader) +
+          "\n{ \"a\\\\b\"\r\n\"\\->\\pi\\233\\255\\|>\"\r\n\"say ''x''\"\r\n\"\\\\034\"\r\n}\r\n");
+}
+
+// Documents of every byte value read back, from each form, as the strings
+// the calculator holds: the binary form every byte, the escaped form after
+// its translation the text with its quotes mended.
+TEST(ListwriterTest, FormsHoldTheSameStrings) {
+  std::mt19937 random(18);
+  for (int trial = 0; trial < 50; ++trial) {
+    std::vector<section> sections(1 + random() % 3);
+    for (section& s : sections) {
+      s.name = "n" + std::to_string(random() % 10);
+      for (unsigned l = random() % 15; l > 0; --l) {
+        std::string line;
+        for (unsigned k = 1 + random() % 40; k > 0; --k) {
+          const unsigned r = random() % 6;
+          line += r == 0   ? '"'
+                  : r == 1 ? '\\'
+                  : r == 2 ? static_cast<char>('0' + random() % 4)
+                           : static_cast<char>(random() % 256);
+        }
+        s.lines.push_back(line);
+      }
+    }
+    const tdocument doc = makedoc(sections);
+    const stringlist list = buildlist(doc, 0, listform::binary);
+    std::vector<std::string> raw, mendedtexts;
+    for (const liststring& s : list.strings) {
+      raw.emplace_back(s.text);
+      mendedtexts.push_back(mended(s.text));
+    }
+    const std::optional<decodedlist> binary = decodelist(written(list, listform::binary));
+    const std::optional<decodedlist> escaped = decodelist(written(list, listform::escaped));
+    ASSERT_TRUE(binary && escaped) << trial;
+    EXPECT_EQ(binary->held, raw) << trial;
+    EXPECT_EQ(escaped->held, mendedtexts) << trial;
+    // The transfer form read back by the tests' own translation: what the
+    // program says the calculator holds.
+    std::vector<std::string> transferred;
+    for (const liststring& s : list.strings)
+      transferred.push_back(held(s.text, listform::transfer));
+    const std::optional<decodedlist> transfer = decodelist(written(list, listform::transfer));
+    ASSERT_TRUE(transfer) << trial;
+    const std::vector<std::string>& received = transfer->held;
+    EXPECT_EQ(received, transferred) << trial;
+    // The transfer form differs from the text, quotes mended, only where a
+    // warning says so.
+    warnings().take();
+    buildlist(doc, 0, listform::transfer);
+    const std::vector<std::string> told = warnings().take();
+    const bool warned = std::any_of(told.begin(), told.end(), [](const std::string& w) {
+      return w.find("the calculator turns") != std::string::npos;
+    });
+    EXPECT_EQ(warned, received != mendedtexts) << trial;
+    const std::string sevenbit = written(list, listform::escaped);
+    EXPECT_TRUE(std::all_of(sevenbit.begin(), sevenbit.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    })) << trial;
+  }
+  warnings().take();
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Converting a document's texts with the table: each body line, then each
+// section name, noting what the table leaves so that it is told once every
+// text is converted (driver/unconverted.h).
+#ifndef DRIVER_CONVERTER_H_
+#define DRIVER_CONVERTER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/tcvtlist.h"
+#include "document/document.h"
+#include "driver/unconverted.h"
+
+class converter {
+ public:
+  // `cvts` outlives the converter.
+  explicit converter(const tcvtlist& cvts) : cvts_(cvts), unconverted_(cvts) {}
+
+  // Line `number` of `source`, converted whole; valid until the next call.
+  std::string_view line(std::string_view text, std::string_view source, long number);
+  // Converts every stored body line of `doc` in place, then every name.
+  void body(tdocument& doc);
+  void names(tdocument& doc);
+  // Tells what the table left; `inputfile` is the source's name as given.
+  void tell(std::string_view inputfile) { unconverted_.tell(inputfile); }
+
+ private:
+  const tcvtlist& cvts_;
+  unconvertednotes unconverted_;
+  std::string converted_;
+  std::vector<std::size_t> left_;
+};
+
+#endif  // DRIVER_CONVERTER_H_

@@ -1,0 +1,152 @@
+// The documents say what the program does: every option and every exit
+// status is in --help, the README, the man page, the manual and the bash
+// completion, spelled as the program has it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "driver/options.h"
+#include "foundation/stopcodes.h"
+#include "testing/runcalclist.h"
+
+namespace {
+
+// Every exit status, with what the README says of it.
+struct exitcode {
+  int status;
+  std::string_view meaning;
+};
+
+constexpr exitcode exitcodes[] = {
+    {completed, "list written, or usage shown"},
+    {usageerror,
+     "the command line is wrong (an unknown option, an option without its value, a `--wrap` "
+     "width outside 8 to 255, or `--preview` with an output), or `--help` or `--version` could "
+     "not be written: a reason on standard error and no stop line"},
+    {filenotfound, "file not found (cvt.lst or the source)"},
+    {pathnotfound, "path not found: a missing directory, a name too long, too many links"},
+    {toomanyfiles, "too many open files"},
+    {accessdenied,
+     "access denied; also a directory as the source, or the output being the source or the "
+     "table"},
+    {diskfull, "disk full, quota exceeded, or the file size limit reached (EFBIG) while writing"},
+    {badnumber, "a code in cvt.lst is not a valid number"},
+    {notalist,
+     "the file given to `--preview` begins as a list file but is not one list of strings the "
+     "calculator would take"},
+    {readonlydisk, "read-only file system"},
+    {generalfailure, "any other failure (I/O error ...)"},
+    {outofmemory, "out of memory"},
+    {badposition, "a list position outside the list (an internal fault)"},
+    {listfull, "more than 16,380 sections, body lines or table entries"},
+    {breakstatus, "interrupted by Ctrl-C (no message)"},
+};
+
+std::string readsource(const std::string& name) {
+  return readfile(std::string(CALCLIST_SOURCE_DIR) + "/" + name);
+}
+
+// The short names that `pattern` (one group: the letter) finds in `text`.
+std::set<char> lettersof(const std::string& text, const std::regex& pattern) {
+  std::set<char> letters;
+  for (std::sregex_iterator m(text.begin(), text.end(), pattern), end; m != end; ++m)
+    letters.insert((*m)[1].str()[0]);
+  return letters;
+}
+
+// --help, the README, the man page, the manual and the bash completion each
+// list every option of the table, spelled as the table spells it, and no
+// other.
+TEST(DocumentsTest, ListTheOptionTable) {
+  const workdir dir;
+  const std::string help = run(dir, {"--help"}).out;
+  const std::string readme = readsource("README.md");
+  const std::string page = readsource("calclist.1");
+  const std::string manual = readsource("Calclist.doc");
+  const std::string completion = readsource("packaging/calclist.bash-completion");
+  const std::regex offered(R"re(compgen -W "(-[^"]*)")re");
+  std::smatch words;
+  ASSERT_TRUE(std::regex_search(completion, words, offered));
+  const std::string offers = " " + words[1].str() + " ";
+  const std::size_t from = page.find(".SH OPTIONS");
+  const std::string options = page.substr(from, page.find(".SH ", from + 1) - from);
+
+  std::set<char> table;
+  for (const knownoption& o : optiontable) {
+    table.insert(o.shortname);
+    const std::string s = std::string("-") + o.shortname;
+    const std::string l = "--" + std::string(o.longname);
+    const std::string v = o.value.empty() ? "" : " " + std::string(o.value);
+    std::string lower(o.value);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string manvalue = o.value.empty() ? "" : " \\fI" + lower + "\\fP";
+    const std::string manentry = ".BR \\-" + std::string(1, o.shortname) + " \"" + manvalue +
+                                 ", \" \\-\\-" + std::string(o.longname) +
+                                 (o.value.empty() ? "" : " \"" + manvalue + "\"");
+    EXPECT_NE(help.find("\n  " + s + ", " + l + v + " "), std::string::npos) << s;
+    EXPECT_NE(readme.find("| `" + s + v + "`, `" + l + v + "` |"), std::string::npos) << s;
+    EXPECT_NE(options.find(".TP\n" + manentry + "\n"), std::string::npos) << manentry;
+    EXPECT_NE(manual.find("\r\n" + s + v + "\r\n" + l + v + "\r\n"), std::string::npos) << s;
+    EXPECT_NE(offers.find(" " + s + " " + l + " "), std::string::npos) << s;
+  }
+  EXPECT_EQ(lettersof(help, std::regex(R"(\n  -(\w), --)")), table);
+  EXPECT_EQ(lettersof(readme, std::regex(R"(\n\| `-(\w)[ `])")), table);
+  EXPECT_EQ(lettersof(options, std::regex(R"(\.TP\n\.BR \\-(\w))")), table);
+  EXPECT_EQ(lettersof(manual, std::regex(R"(\r\n-(\w)[ \r])")), table);
+  EXPECT_EQ(lettersof(offers, std::regex(R"( -(\w) )")), table);
+}
+
+std::map<int, std::string> codetable() {
+  std::map<int, std::string> table;
+  for (const exitcode& e : exitcodes) table[e.status] = std::string(e.meaning);
+  return table;
+}
+
+std::set<int> statuses() {
+  std::set<int> s;
+  for (const exitcode& e : exitcodes) s.insert(e.status);
+  return s;
+}
+
+// The README's exit-code table: rows "| status | meaning |".
+TEST(DocumentsTest, ReadmeTableIsTheCodeTable) {
+  const std::string readme = readsource("README.md");
+  std::map<int, std::string> rows;
+  const std::regex row(R"(\n\| (\d+) \| (.*) \|)");
+  for (std::sregex_iterator m(readme.begin(), readme.end(), row), end; m != end; ++m)
+    rows[std::stoi((*m)[1])] = (*m)[2];
+  EXPECT_EQ(rows, codetable());
+}
+
+// The man page's EXIT STATUS section: one ".TP" ".B status" entry a code.
+TEST(DocumentsTest, ManPageListsTheSameCodes) {
+  const std::string page = readsource("calclist.1");
+  const std::size_t from = page.find(".SH EXIT STATUS");
+  ASSERT_NE(from, std::string::npos);
+  const std::string section = page.substr(from, page.find(".SH ", from + 1) - from);
+  std::set<int> codes;
+  const std::regex entry(R"(\.TP\n\.B (\d+)\n)");
+  for (std::sregex_iterator m(section.begin(), section.end(), entry), end; m != end; ++m)
+    codes.insert(std::stoi((*m)[1]));
+  EXPECT_EQ(codes, statuses());
+}
+
+// The manual's section [Exit codes]: a line "NNN meaning" a code.
+TEST(DocumentsTest, ManualListsTheSameCodes) {
+  const std::string manual = readsource("Calclist.doc");
+  const std::size_t from = manual.find("\r\n[Exit codes]\r\n");
+  ASSERT_NE(from, std::string::npos);
+  const std::string section = manual.substr(from, manual.find("\r\n[", from + 1) - from);
+  std::set<int> codes;
+  const std::regex entry(R"(\r\n(\d+) [A-Za-z])");
+  for (std::sregex_iterator m(section.begin(), section.end(), entry), end; m != end; ++m)
+    codes.insert(std::stoi((*m)[1]));
+  EXPECT_EQ(codes, statuses());
+}
+
+}  // namespace
