@@ -27,7 +27,7 @@ tcvtlist readcvtlist(textfile& inf) {
       });
     }
     inf.skipline();
-    cvts.append(std::move(convt));
+    cvts.append(std::move(convt), inf.shownname(), inf.line());
   }
   if (hasbytes && cvts.count() == 0) {
     warnings().note("table empty", inf.shownname(), 1, [] {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -85,63 +84,6 @@ TEST(CvtlistTest, FindGivesFirstKeyThatBeginsWithCandidate) {
   for (const row& r : rows) {
     const tcvt* found = find(r.table, r.candidate);
     EXPECT_EQ(found == nullptr ? -1 : found->out, r.code) << r.label;
-  }
-}
-
-// The converter's lookup gives the candidate and the entry that lengthening
-// the candidate a byte at a time with find gives. The tables run over several
-// blocks of 64 and spans of 256 entries; texts begin with any byte a key
-// begins with, 0 among them (padding past the last entry holds 0); and in
-// half the tables only some spans hold keys that begin with "b", so that
-// the spans between them are passed over.
-TEST(CvtlistTest, LongestAgreesWithLengtheningFind) {
-  randomtext text(12, std::string("abc\0", 4));
-  std::mt19937& random = text.random;
-  for (int trial = 0; trial < 40; ++trial) {
-    const bool rareb = trial % 2 == 1;
-    const unsigned bspans = random();
-    std::vector<entry> entries;
-    for (unsigned n = random() % 900; n > 0; --n) {
-      std::string key = text(1 + random() % 5);
-      if (rareb && key[0] == 'b' && ((bspans >> (entries.size() / 256)) & 1) == 0) key[0] = 'a';
-      entries.push_back({key, 0});
-    }
-    entries.push_back({"b", 1});  // so that "b" always begins a key
-    const tcvtlist P = maketable(entries);
-    for (int c = 0; c < 100; ++c) {
-      std::string st = text(1 + random() % maxkey);
-      if (rareb || !P.scan().beginskey(static_cast<unsigned char>(st[0]))) st[0] = 'b';
-      std::size_t len = 1;
-      while (len < st.size() && find(P, st.substr(0, len + 1)) != nullptr) ++len;
-      const keyscan::candidate got = P.scan().longest(st);
-      EXPECT_EQ(got.length, len) << trial << " " << c;
-      EXPECT_EQ(&P.at(got.first), find(P, st.substr(0, len))) << trial << " " << c;
-    }
-  }
-}
-
-// Edges of the skipping: the lanes past the last entry read as keys of 0
-// bytes and never match; a span whose keys do not begin with the text's byte
-// is passed over, and the entries right after it are still visited.
-TEST(CvtlistTest, LongestSkipsOnlyWhatCannotMatch) {
-  std::vector<entry> spread(700, {"a", 0});
-  spread[0] = {"b", 1};
-  spread[512] = {"bbbb", 2};
-  struct row {
-    const char* label;
-    std::vector<entry> table;
-    std::string text;
-    std::size_t len;
-    int hit;
-  } rows[] = {
-      {"padding", {{"x", 1}, {std::string("\0a", 2), 2}}, std::string(3, '\0'), 1, 1},
-      {"span passed over", spread, "bbbbb", 4, 512},
-  };
-  for (const row& r : rows) {
-    const tcvtlist P = maketable(r.table);
-    const keyscan::candidate got = P.scan().longest(r.text);
-    EXPECT_EQ(got.length, r.len) << r.label;
-    EXPECT_EQ(got.first, r.hit) << r.label;
   }
 }
 

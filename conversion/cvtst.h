@@ -57,9 +57,4 @@ void cvtbody(const tcvtlist& PC, L& P, Unconverted&& unconverted) {
   });
 }
 
-template <class L>
-void cvtbody(const tcvtlist& PC, L& P) {
-  cvtbody(PC, P, [](int, std::string_view) {});
-}
-
 #endif  // CONVERSION_CVTST_H_

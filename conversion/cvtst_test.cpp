@@ -66,14 +66,6 @@ struct converted {
 // The converter as the rules state it, with a fresh plain scan for every
 // lookup: the reference the fast converter must agree with.
 converted reference(const tcvtlist& PC, const std::string& T) {
-  // The position of the entry find gives, or -1.
-  const auto plainfind = [&](std::string_view st) {
-    const tcvt* e = find(PC, st);
-    int k = -1;
-    for (int p = 0; e != nullptr && p < PC.count(); ++p)
-      if (&PC.at(p) == e) k = p;
-    return k;
-  };
   converted r;
   const auto copied = [&](std::string_view bytes) {
     for (const char b : bytes) {
@@ -82,15 +74,15 @@ converted reference(const tcvtlist& PC, const std::string& T) {
     }
   };
   for (std::size_t i = 0; i < T.size();) {
-    if (plainfind(T.substr(i, 1)) < 0) {
+    if (find(PC, T.substr(i, 1)) == nullptr) {
       copied(T.substr(i++, 1));
       continue;
     }
     std::size_t len = 1;
     while (len < maxkey && i + len < T.size() &&
-           plainfind(std::string_view(T).substr(i, len + 1)) >= 0)
+           find(PC, std::string_view(T).substr(i, len + 1)) != nullptr)
       ++len;
-    const tcvt& e = PC.at(plainfind(std::string_view(T).substr(i, len)));
+    const tcvt& e = *find(PC, std::string_view(T).substr(i, len));
     if (e.inp.len == len) {
       r.text += static_cast<char>(e.out);
     } else {
@@ -129,6 +121,58 @@ TEST(CvtstTest, AgreesWithPlainReference) {
   }
 }
 
+// Tables over several blocks of 64 and spans of 256 entries, texts beginning
+// with any byte a key begins with, 0 among them (the columns hold 0 past the
+// last entry); in half the tables only some spans hold keys that begin with
+// "b", so that the spans between them are passed over.
+TEST(CvtstTest, LargeTablesAgreeWithPlainReference) {
+  randomtext text(12, std::string("abc\0", 4));
+  std::mt19937& random = text.random;
+  for (int trial = 0; trial < 40; ++trial) {
+    const bool rareb = trial % 2 == 1;
+    const unsigned bspans = random();
+    std::vector<entry> entries;
+    for (unsigned n = random() % 900; n > 0; --n) {
+      std::string key = text(1 + random() % 5);
+      if (rareb && key[0] == 'b' && ((bspans >> (entries.size() / 256)) & 1) == 0) key[0] = 'a';
+      entries.push_back({key, static_cast<int>(entries.size() % 256)});
+    }
+    entries.push_back({"b", 1});  // so that "b" always begins a key
+    const tcvtlist PC = maketable(entries);
+    for (int c = 0; c < 20; ++c) {
+      const std::string T = text(random() % 200);
+      std::vector<std::size_t> left;
+      std::string out;
+      cvtline(PC, T, out, left);
+      ASSERT_EQ(hexbytes(out), hexbytes(reference(PC, T).text)) << trial << " " << c;
+    }
+  }
+}
+
+// Edges of the skipping: the lanes past the last entry read as keys of 0
+// bytes and never match; a span whose keys do not begin with the text's byte
+// is passed over, and the entries right after it are still visited.
+TEST(CvtstTest, SkipsOnlyWhatCannotMatch) {
+  std::vector<entry> spread(700, {"a", 0});
+  spread[0] = {"b", 1};
+  spread[512] = {"bbbb", 2};
+  struct row {
+    const char* label;
+    std::vector<entry> table;
+    std::string text;
+    std::string expected;
+  } rows[] = {
+      {"padding", {{"x", 1}, {std::string("\0a", 2), 2}, {"\0", 3}}, std::string(3, '\0'),
+       std::string(3, '\0')},
+      {"span passed over", spread, "bbbbb", "\x02\x01"},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
+    EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(reference(maketable(r.table), r.text).text))
+        << r.label;
+  }
+}
+
 TEST(CvtstTest, BodyConvertsSectionNamesAlike) {
   const tcvtlist PC = maketable({{"->", 141}});
   tlist<tindex> indexlist;
@@ -138,7 +182,7 @@ TEST(CvtstTest, BodyConvertsSectionNamesAlike) {
     indexp->lines = 3;
     indexlist.append(std::move(indexp));
   }
-  cvtbody(PC, indexlist);
+  cvtbody(PC, indexlist, [](int, std::string_view) {});
   EXPECT_EQ(indexlist.at(0).info.view(),
             "a\x8D"
             "b");

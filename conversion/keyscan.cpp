@@ -142,14 +142,6 @@ std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int
   return best;
 }
 
-keyscan::candidate keyscan::longest(std::string_view text) const {
-  candidate c{0, 0};
-  if (text.empty()) return c;
-  c.length = longestat(reinterpret_cast<const unsigned char*>(text.data()),
-                       std::min(maxkey, text.size()), c.first);
-  return c;
-}
-
 // Converts the n bytes of T into s and gives the length of the result. T is
 // readable and s writable `slack` bytes past n.
 std::size_t keyscan::run(const unsigned char* T, std::size_t n, unsigned char* s,

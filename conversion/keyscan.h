@@ -36,16 +36,6 @@ class keyscan {
   // True when some key begins with b: a one-byte candidate b finds an entry.
   bool beginskey(unsigned char b) const { return firstrange_[b].lo != firstrange_[b].hi; }
 
-  // The greedy candidate at the start of `text` (at most its first 20 bytes
-  // count): `length`, the largest L for which some key begins with the first
-  // L bytes, or 0 when no key begins with the first byte; and `first`, the
-  // position of the first entry in table order whose key begins with them.
-  struct candidate {
-    std::size_t length;
-    int first;
-  };
-  candidate longest(std::string_view text) const;
-
   // Converts `text` by the greedy rule into `out`, which holds at least
   // text.size() bytes and may be text's own bytes, and gives the length of
   // the result. Appends to `unconverted` the position in the result of every

@@ -32,15 +32,13 @@ class tcvtlist {
 
   int count() const { return entries_.count(); }
 
-  // Puts `convt` after the last entry. Stops as the list does (214, 203).
-  void append(std::unique_ptr<tcvt> convt) {
+  // Puts `convt` after the last entry. Stops as the list does (214, naming
+  // `line` of the table file `name` when given; 203).
+  void append(std::unique_ptr<tcvt> convt, std::string_view name = {}, long line = 0) {
     const tcvt& entry = *convt;
-    entries_.append(std::move(convt));
+    entries_.append(std::move(convt), name, line);
     scan_.add(entry);
   }
-
-  // The entry at a 0-based position. Stops with 213 outside the table.
-  const tcvt& at(int position) const { return entries_.at(position); }
 
   template <class Test>
   const tcvt* firstthat(Test&& test) const {

@@ -147,7 +147,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
     const auto add = [&](std::string_view piece, long number) {
       auto bodyp = std::make_unique<tline>();
       bodyp->info.assign(piece);
-      doc.bodylist.append(std::move(bodyp));
+      doc.bodylist.append(std::move(bodyp), doc.source, inf.line());
       doc.bodyline.push_back(number);
       ++indexp->lines;
     };
@@ -172,7 +172,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
         shape.shape(line.bytes, line.number, store);
       }
     }
-    doc.indexlist.append(std::move(indexp));
+    doc.indexlist.append(std::move(indexp), doc.source, inf.line());
     doc.sectionline.push_back(headerline);
   }
 

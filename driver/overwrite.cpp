@@ -13,9 +13,7 @@
 
 // Refuses an output that is the source being read or the table the run
 // loaded, however named or linked, before it is truncated; an output that
-// exists but cannot be examined is refused too, as it might be either. When
-// standard output is the output, stop lines go to standard error, so the list
-// file never receives one.
+// exists but cannot be examined is refused too, as it might be either.
 void refuseoverwrite(const std::string& outputfile, const fileid& source, const fileid& table) {
   const std::string_view shown = outputfile.empty() ? standardoutput : std::string_view(outputfile);
   struct stat st;

@@ -12,8 +12,6 @@ namespace {
 
 stophook currenthook = nullptr;
 int stopstream = STDOUT_FILENO;
-std::string_view placename;
-const long* placeline = nullptr;
 
 void puthex4(char* out, unsigned value) {
   for (int k = 3; k >= 0; --k) {
@@ -116,19 +114,6 @@ reasontext reasonline(const stopreason& why) {
 }
 
 void movestopline() { stopstream = messagessilenced() ? -1 : STDERR_FILENO; }
-
-void setreadplace(std::string_view name, const long* line) {
-  placename = name;
-  placeline = line;
-}
-
-void clearreadplace(const long* line) {
-  if (placeline == line) setreadplace({}, nullptr);
-}
-
-stopreason atreadplace(std::string_view text) {
-  return {.name = placename, .line = placeline != nullptr ? *placeline : 0, .text = text};
-}
 
 void stop(int code, stopsite where, const stopreason& why) {
   if (currenthook != nullptr) currenthook(code, where);

@@ -45,14 +45,6 @@ struct reasontext {
 };
 reasontext reasonline(const stopreason& why);
 
-// The file being read and the number of its line last read, which a stop
-// reports when its check knows no file of its own (a full list while the
-// document is read). `line` is read at the stop. clearreadplace forgets the
-// place when it is still the one set with `line`.
-void setreadplace(std::string_view name, const long* line);
-void clearreadplace(const long* line);
-stopreason atreadplace(std::string_view text);
-
 // Sends the stop line to standard error instead of standard output, or
 // nowhere when messages are silenced (foundation/fdio.h).
 void movestopline();

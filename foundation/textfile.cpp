@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -112,7 +111,6 @@ long textfile::fdchannel::write(const unsigned char* p, std::size_t n) {
 textfile::textfile(std::size_t buffersize) : buffer_(buffersize) {}
 
 textfile::~textfile() {
-  if (state_ == state::input) clearreadplace(&lastline_);
   if (state_ != state::closed && ownsdescriptor()) ::close(fdc_.fd);
 }
 
@@ -142,7 +140,6 @@ void textfile::open(bytechannel& channel, state m) {
   result_ = 0;
   nextline_ = lastline_ = 1;
   cut_ = 0;
-  if (m == state::input) setreadplace(shownname(), &lastline_);
 }
 
 void textfile::reset() {
@@ -156,8 +153,6 @@ void textfile::reset() {
   // the output had been truncated. Refuse it now, as DOS does.
   if (S_ISDIR(st.st_mode)) oserrorstop(EISDIR, stopsite::inputisdir);
   id_ = fileidof(st);
-  struct stat out;
-  if (::fstat(STDOUT_FILENO, &out) == 0 && samefile(id_, fileidof(out))) movestopline();
 }
 
 void textfile::rewrite() {
@@ -181,7 +176,6 @@ void textfile::close() {
     flushbuffer();
     if (result_ != 0) stop(result_, stopsite::flushatclose, writereason());
   }
-  if (state_ == state::input) clearreadplace(&lastline_);
   const bool release = ownsdescriptor();
   state_ = state::closed;
   if (release && ::close(fdc_.fd) != 0) oserrorstop(errno, stopsite::closefile);
@@ -378,13 +372,6 @@ void textfile::writetext(std::string_view s) {
 }
 
 void textfile::writebyte(unsigned char b) { put(&b, 1); }
-
-void textfile::writeinteger(long n, int width) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  for (long pad = width - (end - digits); pad > 0; --pad) writebyte(' ');
-  writetext({digits, static_cast<std::size_t>(end - digits)});
-}
 
 void textfile::writelineend() {
   static constexpr unsigned char crlf[] = {cr, lf};

@@ -63,9 +63,7 @@ class textfile {
   // Binds the file to `name`, used whole. Cannot fail. `missing`, when given,
   // is the reason a stop tells when the file does not exist.
   void assign(std::string name, std::string_view missing = {});
-  // Opens the bound file for reading. A directory stops with 5. When the file
-  // is also standard output, stop lines go to standard error from then on,
-  // so that a stop never writes into a file being read.
+  // Opens the bound file for reading. A directory stops with 5.
   void reset();
   // Creates or truncates the bound file for writing.
   void rewrite();
@@ -127,8 +125,6 @@ class textfile {
   // Items of a write statement.
   void writetext(std::string_view s);
   void writebyte(unsigned char b);
-  // n in decimal, preceded by spaces up to `width` characters.
-  void writeinteger(long n, int width);
   void writelineend();
   // Ends a write statement: passes output on to a character device, then
   // tests the statement's result.

@@ -140,17 +140,13 @@ TEST(TextfileTest, WriteItems) {
   memchannel sink;
   textfile f;
   f.rewrite(sink);
-  f.writeinteger(5, 2);
-  f.writeinteger(12, 2);
-  f.writeinteger(100, 2);
-  f.writeinteger(-3, 2);
-  f.writeinteger(7, 0);
+  f.writetext(" 5");
   f.writebyte('"');
   f.writetext("\x80\xFF");
   f.writelineend();
   f.endwrite();
   f.close();
-  EXPECT_EQ(sink.output, " 512100-37\"\x80\xFF\r\n");
+  EXPECT_EQ(sink.output, " 5\"\x80\xFF\r\n");
 }
 
 TEST(TextfileTest, DiskOutputWaitsForFullBuffer) {

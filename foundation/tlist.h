@@ -32,9 +32,10 @@ class tlist {
 
   int count() const { return static_cast<int>(items_.size()); }
 
-  // Puts `record` after the last element. Stops with 214 when full.
-  void append(std::unique_ptr<T> record) {
-    if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason());
+  // Puts `record` after the last element. Stops with 214 when full, naming
+  // `line` of the file `name` being read, when given.
+  void append(std::unique_ptr<T> record, std::string_view name = {}, long line = 0) {
+    if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason(name, line));
     items_.push_back(std::move(record));
   }
 
@@ -69,14 +70,14 @@ class tlist {
   }
 
  private:
-  // "more than 16,380 body lines", at the place being read.
-  stopreason fullreason() const {
+  // "more than 16,380 body lines".
+  stopreason fullreason(std::string_view name, long line) const {
     static char text[64];
     std::size_t n = 0;
     for (char c : std::string_view("more than 16,380 ")) text[n++] = c;
     for (char c : what_)
       if (n < sizeof text) text[n++] = c;
-    return atreadplace(std::string_view(text, n));
+    return {.name = name, .line = line, .text = std::string_view(text, n)};
   }
 
   std::string_view what_;
