@@ -1,6 +1,6 @@
-// Converts up to the largest document calclist accepts: 16,380 body lines of 255
-// bytes of mixed ASCII and UTF-8 text, with a 130-entry table of 2- and 3-byte
-// keys.
+// Converts up to the largest document calclist accepts: 16,380 body lines of
+// 255 bytes of mixed ASCII and UTF-8 text, with a 130-entry table of 2- and
+// 3-byte keys.
 #include <benchmark/benchmark.h>
 
 #include <memory>

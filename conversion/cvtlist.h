@@ -1,11 +1,11 @@
-// The conversion table, "cvt.lst" in the current directory: which byte
+// The conversion table, "cvt.lst" unless --table names another: which byte
 // sequence of the source becomes which single calculator code. The file is a
-// text file (foundation/textfile.h) of entries, each a key line (its first 20 bytes are the key;
-// blanks count) followed by a code read as a number (decimal, or hex after
-// "$", optionally signed; blank lines before it are skipped, the rest of its
-// line is ignored, and its low 8 bits are the code). The table ends at the end
-// of the text or at an empty line where a key line should start. Entries keep
-// file order, which decides lookups.
+// text file (foundation/textfile.h) of entries, each a key line (its first 20
+// bytes are the key; blanks count) followed by a code read as a number
+// (decimal, or hex after "$", optionally signed; blank lines before it are
+// skipped, the rest of its line is ignored, and its low 8 bits are the code).
+// The table ends at the end of the text or at an empty line where a key line
+// should start. Entries keep file order, which decides lookups.
 #ifndef CONVERSION_CVTLIST_H_
 #define CONVERSION_CVTLIST_H_
 

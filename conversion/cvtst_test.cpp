@@ -162,13 +162,16 @@ TEST(CvtstTest, SkipsOnlyWhatCannotMatch) {
     std::string text;
     std::string expected;
   } rows[] = {
-      {"padding", {{"x", 1}, {std::string("\0a", 2), 2}, {"\0", 3}}, std::string(3, '\0'),
+      {"padding",
+       {{"x", 1}, {std::string("\0a", 2), 2}, {"\0", 3}},
+       std::string(3, '\0'),
        std::string(3, '\0')},
       {"span passed over", spread, "bbbbb", "\x02\x01"},
   };
   for (const row& r : rows) {
     EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
-    EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(reference(maketable(r.table), r.text).text))
+    EXPECT_EQ(hexbytes(convert(r.table, r.text)),
+              hexbytes(reference(maketable(r.table), r.text).text))
         << r.label;
   }
 }

@@ -29,10 +29,11 @@ void checkheader(const tdocument& doc, long line, const linestr& header) {
   });
 }
 
-// Warns of a line longer than the 255 bytes kept of it.
+// Warns of a line longer than the bytes kept of it.
 void notecut(const tdocument& doc, long line, std::string_view kept) {
   warnings().note("cut line", doc.source, line, [&] {
-    return std::string("line longer than 255 bytes: cut to 255") +
+    const std::string most = std::to_string(maxline);
+    return "line longer than " + most + " bytes: cut to " + most +
            (endsinsideutf8(kept) ? ", through a UTF-8 character" : "");
   });
 }

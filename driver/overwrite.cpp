@@ -15,23 +15,23 @@
 // loaded, however named or linked, before it is truncated; an output that
 // exists but cannot be examined is refused too, as it might be either.
 void refuseoverwrite(const std::string& outputfile, const fileid& source, const fileid& table) {
-  const std::string_view shown = outputfile.empty() ? standardoutput : std::string_view(outputfile);
+  const std::string_view name = outputfile.empty() ? standardoutput : std::string_view(outputfile);
   struct stat st;
   const int r = outputfile.empty() ? ::fstat(STDOUT_FILENO, &st) : ::stat(outputfile.c_str(), &st);
   if (r != 0 && errno == ENOENT) return;
   if (r != 0) {
     const int err = errno;
     stop(oserror(err, outputfile), stopsite::examineoutput,
-         {.name = shown, .text = std::strerror(err)});
+         {.name = name, .text = std::strerror(err)});
   }
   const fileid out = fileidof(st);
   if (samefile(out, source)) {
     stop(accessdenied, stopsite::outputissource,
-         {.name = shown, .text = "is the source itself: refusing to overwrite it"});
+         {.name = name, .text = "is the source itself: refusing to overwrite it"});
   }
   if (samefile(out, table)) {
     stop(accessdenied, stopsite::outputistable,
-         {.name = shown, .text = "is the conversion table: refusing to overwrite it"});
+         {.name = name, .text = "is the conversion table: refusing to overwrite it"});
   }
 }
 

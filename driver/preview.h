@@ -22,9 +22,8 @@ struct glyphs {
 glyphs glyphsof(const tcvtlist& cvts);
 
 // The preview of `list` sent in `form` (unless its texts are held already),
-// ending with the line that tells what
-// the calculator's BYTES command will show for the list it holds, and which
-// calculator can receive it.
+// ending with the line that tells what the calculator's BYTES command will show
+// for the list it holds, and which calculator can receive it.
 std::string preview(const stringlist& list, const glyphs& g, std::size_t width,
                     listform form = listform::transfer);
 

@@ -16,15 +16,7 @@ constexpr std::size_t named = 5;
 bool utf8keys(const tcvtlist& cvts) {
   bool beyond = false;
   bool valid = true;
-  cvts.foreach([&](const tcvt& e) {
-    const std::string_view key = e.inp.view();
-    for (std::size_t k = 0; k < key.size() && valid;) {
-      const std::size_t n = utf8sequence(key, k);
-      valid = n > 0;
-      beyond = beyond || n > 1;
-      k += n;
-    }
-  });
+  cvts.foreach([&](const tcvt& e) { valid = valid && isutf8(e.inp.view(), &beyond); });
   return valid && beyond;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/wrap.h"
+#include "foundation/textstring.h"
+
 // Plain arrays, not strings: nothing may allocate before main installs the
 // stop for exhausted memory.
 constexpr char installedtable[] = CALCLIST_DATADIR "/cvt.lst";
@@ -23,8 +26,8 @@ std::string usagetext() {
                     "  -e, --escape      write the list in the calculator's own 7-bit form, with\n"
                     "                    backslash codes: safe through any text channel\n"
                     "  -q, --quiet       do not show warnings\n"
-                    "  -w, --wrap N      wrap body lines to N calculator characters (8 to 255);\n"
-                    "                    lines are then read whole, not cut at 255 bytes, tabs\n"
+                    "  -w, --wrap N      wrap body lines to N calculator characters (%zu to %zu);\n"
+                    "                    lines are then read whole, not cut at %zu bytes, tabs\n"
                     "                    become blanks, and paragraphs keep an empty line\n"
                     "  -p, --preview     show the pages on standard output as the calculator\n"
                     "                    will hold them (17 columns, as a stack level shows\n"
@@ -42,7 +45,7 @@ std::string usagetext() {
                     "\n"
                     "The manual:          %s (and man calclist)\n"
                     "The installed table: %s\n",
-                    installedmanual, installedtable);
+                    minwrap, maxwrap, maxline, installedmanual, installedtable);
   return std::string(text, static_cast<std::size_t>(std::max(n, 0)));
 }
 

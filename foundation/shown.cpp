@@ -17,7 +17,9 @@ std::string escaped(std::string_view bytes) {
 }
 
 std::string shown(std::string_view bytes, std::size_t max) {
-  return "\"" + escaped(bytes.substr(0, max)) + (bytes.size() > max ? "...\"" : "\"");
+  std::string out = "\"";
+  putescaped(bytes.substr(0, max), [&](std::string_view piece) { out += piece; });
+  return out += bytes.size() > max ? "...\"" : "\"";
 }
 
 std::string repeat(std::string_view s, std::size_t n) {

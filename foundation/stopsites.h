@@ -25,7 +25,7 @@ enum class stopsite : std::uint32_t {
   appendfull = 0x0002'0001,  // append: the list holds 16,380 elements
   atoutside = 0x0002'0002,   // at: the position is outside the list
 
-  // 0003 memory (foundation/runerror.cpp)
+  // 0003 memory (foundation/process.cpp)
   nomemory = 0x0003'0001,  // a record or a larger list could not be allocated
 
   // 0004 the run (driver/overwrite.cpp, driver/calclist.cpp)

@@ -4,10 +4,12 @@
 //
 // A list holds at most 16,380 elements; appending to a full list stops with
 // 214, asking for a position outside it stops with 213, and no memory for a
-// record or a larger list stops with 203 (see installstops, foundation/process.h).
+// record or a larger list stops with 203 (see installstops,
+// foundation/process.h).
 #ifndef FOUNDATION_TLIST_H_
 #define FOUNDATION_TLIST_H_
 
+#include <charconv>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -74,9 +76,20 @@ class tlist {
   stopreason fullreason(std::string_view name, long line) const {
     static char text[64];
     std::size_t n = 0;
-    for (char c : std::string_view("more than 16,380 ")) text[n++] = c;
-    for (char c : what_)
-      if (n < sizeof text) text[n++] = c;
+    const auto put = [&](std::string_view s) {
+      for (char c : s)
+        if (n < sizeof text) text[n++] = c;
+    };
+    put("more than ");
+    char digits[12];
+    const auto count = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, maxcollection).ptr - digits);
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k > 0 && (count - k) % 3 == 0) put(",");
+      put({&digits[k], 1});
+    }
+    put(" ");
+    put(what_);
     return {.name = name, .line = line, .text = std::string_view(text, n)};
   }
 

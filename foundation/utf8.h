@@ -30,17 +30,23 @@ constexpr std::size_t utf8sequence(std::string_view text, std::size_t at) {
   return need;
 }
 
+// True when `s` is well-formed UTF-8; `beyond`, when given, is set when it
+// holds a character beyond ASCII.
+constexpr bool isutf8(std::string_view s, bool* beyond = nullptr) {
+  for (std::size_t k = 0; k < s.size();) {
+    const std::size_t need = utf8sequence(s, k);
+    if (need == 0) return false;
+    if (need > 1 && beyond != nullptr) *beyond = true;
+    k += need;
+  }
+  return true;
+}
+
 // True when `s` is well-formed UTF-8 holding at least one character beyond
 // ASCII.
 constexpr bool isutf8symbol(std::string_view s) {
   bool beyond = false;
-  for (std::size_t k = 0; k < s.size();) {
-    const std::size_t need = utf8sequence(s, k);
-    if (need == 0) return false;
-    beyond = beyond || need > 1;
-    k += need;
-  }
-  return beyond;
+  return isutf8(s, &beyond) && beyond;
 }
 
 // True when `s` ends with a lead byte and fewer continuation bytes than it

@@ -1,11 +1,11 @@
-// Reads the input as a source document and writes its list into memory.
-// Checks: the output is the transfer header, "{ ", strings one per CR LF line
-// and "}" CR LF; no string holds a double quote inside; read back as the
-// calculator holds it, the number of strings follows the page arithmetic,
-// and every index string's page p points at list position 10(p-1), which
-// holds that section's header string with the same p and name. The input is read once as it is and
-// once wrapped to a width taken from its size: every body string then fits the width, and each
-// line's non-blank bytes come back in order.
+// Reads the input as a source document and writes its list into memory. Checks:
+// the output is the transfer header, "{ ", strings one per CR LF line and "}"
+// CR LF; no string holds a double quote inside; read back as the calculator
+// holds it, the number of strings follows the page arithmetic, and every index
+// string's page p points at list position 10(p-1), which holds that section's
+// header string with the same p and name. The input is read once as it is and
+// once wrapped to a width taken from its size: every body string then fits the
+// width, and each line's non-blank bytes come back in order.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
