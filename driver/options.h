@@ -15,9 +15,9 @@
 
 #include "document/listformat.h"
 
-// One option: "-x" and "--long", and the name of its value when it takes
-// one. --help, README.md, calclist.1 and Calclist.doc list the same options,
-// and options_test.cpp holds them to this table.
+// One option: "-x" and "--long", and the name of its value when it takes one.
+// --help, README.md, calclist.1.in and Calclist.doc list the same options, and
+// tests/documents_test.cpp holds them to this table.
 struct knownoption {
   char shortname;
   std::string_view longname;

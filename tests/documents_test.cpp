@@ -66,7 +66,7 @@ TEST(DocumentsTest, ListTheOptionTable) {
   const workdir dir;
   const std::string help = run(dir, {"--help"}).out;
   const std::string readme = readsource("README.md");
-  const std::string page = readsource("calclist.1");
+  const std::string page = readsource("calclist.1.in");
   const std::string manual = readsource("Calclist.doc");
   const std::string completion = readsource("packaging/calclist.bash-completion");
   const std::regex offered(R"re(compgen -W "(-[^"]*)")re");
@@ -125,7 +125,7 @@ TEST(DocumentsTest, ReadmeTableIsTheCodeTable) {
 
 // The man page's EXIT STATUS section: one ".TP" ".B status" entry a code.
 TEST(DocumentsTest, ManPageListsTheSameCodes) {
-  const std::string page = readsource("calclist.1");
+  const std::string page = readsource("calclist.1.in");
   const std::size_t from = page.find(".SH EXIT STATUS");
   ASSERT_NE(from, std::string::npos);
   const std::string section = page.substr(from, page.find(".SH ", from + 1) - from);

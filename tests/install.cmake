@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, then converts the installed manual
-# with the installed binary, from a directory holding the installed table.
-# cmake -DBUILD_DIR=... -DPREFIX=... -P install.cmake
+# with the installed binary, from a directory holding the installed table, and
+# compares the list with the one the build's binary makes.
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DCALCLIST=... -DPREFIX=... -P install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -20,20 +21,15 @@ execute_process(COMMAND ${PREFIX}/bin/calclist ${PREFIX}/share/calclist/Calclist
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
   message(FATAL_ERROR "installed calclist failed: ${rc} ${out}")
 endif()
-# The list starts with the transfer header, an LF and the list opener, as
-# the list format spells them.
-file(STRINGS ${SOURCE_DIR}/document/listformat.h format REGEX "(transferheader|listopen) = ")
-string(REGEX MATCH "transferheader = \"([^\"]*)\"" _ "${format}")
-# file(STRINGS) writes each ";" of a line as "\;".
-string(REPLACE "\\;" ";" header "${CMAKE_MATCH_1}")
-string(REGEX MATCH "listopen = \"([^\"]*)\"" _ "${format}")
-set(expected "${header}\n${CMAKE_MATCH_1}")
-# Compared in hex, as the header holds the ";" that CMake splits lists at.
-string(HEX "${expected}" expected)
-string(LENGTH "${expected}" length)
-math(EXPR length "${length} / 2")
-file(READ ${PREFIX}/work/Calclist.hp head LIMIT ${length} HEX)
-if(header STREQUAL "" OR NOT head STREQUAL expected)
-  message(FATAL_ERROR "unexpected list start: ${head}, not ${expected}")
+# The same list as the build's own binary writes from the source tree's manual
+# and table.
+file(MAKE_DIRECTORY ${PREFIX}/build)
+file(COPY ${SOURCE_DIR}/cvt.lst DESTINATION ${PREFIX}/build)
+execute_process(COMMAND ${CALCLIST} ${SOURCE_DIR}/Calclist.doc Calclist.hp
+                WORKING_DIRECTORY ${PREFIX}/build RESULT_VARIABLE rc)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PREFIX}/work/Calclist.hp
+                        ${PREFIX}/build/Calclist.hp RESULT_VARIABLE differ)
+if(NOT rc EQUAL 0 OR NOT differ EQUAL 0)
+  message(FATAL_ERROR "the installed list is not the build's own (status ${rc})")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

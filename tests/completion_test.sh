@@ -1,0 +1,35 @@
+#!/bin/bash
+# The bash completion keeps a blank inside a file name and completes the value
+# of --table=FILE and --wrap=N as it does after --table and --wrap.
+# completion_test.sh COMPLETION
+set -eu
+source "$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+touch "my notes.txt" other.txt
+complete_words() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  _calclist
+  printf '[%s]' "${COMPREPLY[@]}"
+}
+failed=0
+expect() {
+  local want=$1
+  shift
+  local got
+  got=$(complete_words "$@")
+  if [[ $got != "$want" ]]; then
+    echo "calclist $*: got $got, expected $want"
+    failed=1
+  fi
+}
+expect '[my notes.txt]' calclist my
+expect '[my notes.txt]' calclist -t my
+expect '[my notes.txt]' calclist --table = my
+expect '[my notes.txt]' calclist --table=my
+expect '[20][21][22]' calclist --wrap = 2
+expect '[20][21][22]' calclist --wrap=2
+expect '[--table]' calclist --ta
+exit $failed
