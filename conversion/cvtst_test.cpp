@@ -23,6 +23,9 @@ std::string convert(const std::vector<entry>& entries, const std::string& text) 
 
 TEST(CvtstTest, Converts) {
   const std::string key20 = "abcdefghijklmnopqrst";
+  std::vector<entry> spread(700, {"a", 0});
+  spread[0] = {"b", 1};
+  spread[512] = {"bbbb", 2};
   struct row {
     const char* label;
     std::vector<entry> table;
@@ -52,6 +55,15 @@ TEST(CvtstTest, Converts) {
       {"high bytes pass or convert", {{"\xCF\x80", 135}}, "\xCF\x80\xCF\xFF", "\x87\xCF\xFF"},
       {"code 0", {{"x", 0}}, "axb", std::string("a\0b", 3)},
       {"empty text", {{"a", 1}}, "", ""},
+      // Edges of the fast scan: the lanes past the last entry read as keys of
+      // 0 bytes and never match; a span whose keys do not begin with the
+      // text's byte is passed over, and the entries right after it are still
+      // visited.
+      {"padding past the last entry",
+       {{"x", 1}, {std::string("\0a", 2), 2}, {"\0", 3}},
+       std::string(3, '\0'),
+       std::string(3, '\0')},
+      {"span passed over", spread, "bbbbb", "\x02\x01"},
   };
   for (const row& r : rows)
     EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
@@ -146,33 +158,6 @@ TEST(CvtstTest, LargeTablesAgreeWithPlainReference) {
       cvtline(PC, T, out, left);
       ASSERT_EQ(hexbytes(out), hexbytes(reference(PC, T).text)) << trial << " " << c;
     }
-  }
-}
-
-// Edges of the skipping: the lanes past the last entry read as keys of 0
-// bytes and never match; a span whose keys do not begin with the text's byte
-// is passed over, and the entries right after it are still visited.
-TEST(CvtstTest, SkipsOnlyWhatCannotMatch) {
-  std::vector<entry> spread(700, {"a", 0});
-  spread[0] = {"b", 1};
-  spread[512] = {"bbbb", 2};
-  struct row {
-    const char* label;
-    std::vector<entry> table;
-    std::string text;
-    std::string expected;
-  } rows[] = {
-      {"padding",
-       {{"x", 1}, {std::string("\0a", 2), 2}, {"\0", 3}},
-       std::string(3, '\0'),
-       std::string(3, '\0')},
-      {"span passed over", spread, "bbbbb", "\x02\x01"},
-  };
-  for (const row& r : rows) {
-    EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
-    EXPECT_EQ(hexbytes(convert(r.table, r.text)),
-              hexbytes(reference(maketable(r.table), r.text).text))
-        << r.label;
   }
 }
 

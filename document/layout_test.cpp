@@ -9,32 +9,11 @@
 
 #include "document/listwriter.h"
 #include "foundation/warnings.h"
+#include "testing/documents.h"
 #include "testing/listdecoder.h"
 #include "testing/memchannel.h"
 
 namespace {
-
-// A document in memory: each section a name and its body lines.
-struct section {
-  std::string name;
-  std::vector<std::string> lines;
-};
-
-tdocument makedoc(const std::vector<section>& sections) {
-  tdocument doc;
-  for (const section& s : sections) {
-    auto indexp = std::make_unique<tindex>();
-    indexp->info.assign(s.name);
-    indexp->lines = static_cast<int>(s.lines.size());
-    doc.indexlist.append(std::move(indexp));
-    for (const std::string& l : s.lines) {
-      auto bodyp = std::make_unique<tline>();
-      bodyp->info.assign(l);
-      doc.bodylist.append(std::move(bodyp));
-    }
-  }
-  return doc;
-}
 
 std::string writedoc(const std::vector<section>& sections) {
   memchannel sink;

@@ -123,30 +123,28 @@ TEST(DocumentsTest, ReadmeTableIsTheCodeTable) {
   EXPECT_EQ(rows, codetable());
 }
 
-// The man page's EXIT STATUS section: one ".TP" ".B status" entry a code.
-TEST(DocumentsTest, ManPageListsTheSameCodes) {
-  const std::string page = readsource("calclist.1.in");
-  const std::size_t from = page.find(".SH EXIT STATUS");
-  ASSERT_NE(from, std::string::npos);
-  const std::string section = page.substr(from, page.find(".SH ", from + 1) - from);
+// The statuses that `entry` (one group: the status) finds in the part of
+// `text` from `heading` to the next `next`; none when there is no heading.
+std::set<int> statusesin(const std::string& text, const std::string& heading,
+                         const std::string& next, const std::regex& entry) {
   std::set<int> codes;
-  const std::regex entry(R"(\.TP\n\.B (\d+)\n)");
-  for (std::sregex_iterator m(section.begin(), section.end(), entry), end; m != end; ++m)
+  const std::size_t from = text.find(heading);
+  if (from == std::string::npos) return codes;
+  const std::string part = text.substr(from, text.find(next, from + 1) - from);
+  for (std::sregex_iterator m(part.begin(), part.end(), entry), end; m != end; ++m)
     codes.insert(std::stoi((*m)[1]));
-  EXPECT_EQ(codes, statuses());
+  return codes;
 }
 
-// The manual's section [Exit codes]: a line "NNN meaning" a code.
-TEST(DocumentsTest, ManualListsTheSameCodes) {
-  const std::string manual = readsource("Calclist.doc");
-  const std::size_t from = manual.find("\r\n[Exit codes]\r\n");
-  ASSERT_NE(from, std::string::npos);
-  const std::string section = manual.substr(from, manual.find("\r\n[", from + 1) - from);
-  std::set<int> codes;
-  const std::regex entry(R"(\r\n(\d+) [A-Za-z])");
-  for (std::sregex_iterator m(section.begin(), section.end(), entry), end; m != end; ++m)
-    codes.insert(std::stoi((*m)[1]));
-  EXPECT_EQ(codes, statuses());
+// The man page's EXIT STATUS section, one ".TP" ".B status" entry a code,
+// and the manual's section [Exit codes], a line "NNN meaning" a code.
+TEST(DocumentsTest, ManPageAndManualListTheSameCodes) {
+  EXPECT_EQ(statusesin(readsource("calclist.1.in"), ".SH EXIT STATUS", ".SH ",
+                       std::regex(R"(\.TP\n\.B (\d+)\n)")),
+            statuses());
+  EXPECT_EQ(statusesin(readsource("Calclist.doc"), "\r\n[Exit codes]\r\n", "\r\n[",
+                       std::regex(R"(\r\n(\d+) [A-Za-z])")),
+            statuses());
 }
 
 }  // namespace
