@@ -15,7 +15,6 @@
 #include <string>
 
 #include "conversion/cvtlist.h"
-#include "conversion/cvtst.h"
 #include "document/layout.h"
 #include "document/listreader.h"
 #include "document/listwriter.h"
