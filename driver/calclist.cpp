@@ -98,13 +98,21 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
+  // A list as the source of a conversion means the names are swapped, and
+  // the output named second is most likely the user's document.
+  const bool listfile = inf.startswith(transferstart) || inf.startswith(binarystart);
+  if (listfile && !o.preview) {
+    stop(swappednames, stopsite::sourceisalist,
+         {.name = inf.shownname(),
+          .text = "begins as a calculator list, not a document: are the two names swapped? "
+                  "(calclist SOURCE LIST); nothing is written"});
+  }
   refuseoverwrite(outputfile, inf.id(), table);
   outf.rewrite();
 
   // The strings: a preview of a list file shows what the calculator would
   // hold of it; anything else is a source document.
   tdocument doc;
-  const bool listfile = o.preview && (inf.startswith(transferstart) || inf.startswith(binarystart));
   const stringlist list = listfile ? readlist(inf) : readdocument(inf, o, cvts, doc);
   // Then one sink: the pages as the stack shows them, or the list itself.
   if (o.preview) {

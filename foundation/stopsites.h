@@ -33,6 +33,7 @@ enum class stopsite : std::uint32_t {
   examineoutput = 0x0004'0002,   // the output exists but cannot be examined
   outputistable = 0x0004'0003,   // the output is the table the run loaded
   notalist = 0x0004'0004,        // a list file to preview is not one list of strings
+  sourceisalist = 0x0004'0005,   // the source of a conversion is a list file
 };
 
 #endif  // FOUNDATION_STOPSITES_H_

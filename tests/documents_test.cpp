@@ -39,6 +39,9 @@ constexpr exitcode exitcodes[] = {
     {notalist,
      "the file given to `--preview` begins as a list file but is not one list of strings the "
      "calculator would take"},
+    {swappednames,
+     "the source begins as a list file (`%%HP:` or `HPHP48`), as when the two names are "
+     "swapped: nothing is written"},
     {readonlydisk, "read-only file system"},
     {generalfailure, "any other failure (I/O error ...)"},
     {outofmemory, "out of memory"},
