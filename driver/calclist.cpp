@@ -80,16 +80,22 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
 // One run. An empty name means standard input for the source and standard
 // output for the list; a preview writes its pages there instead of a list.
 void run(const options& o, const std::string& inputfile, const std::string& outputfile) {
-  const std::string tablefile = o.table.empty() ? cvtfilename : o.table;
+  const std::string tablefile = o.table.empty() ? defaulttable() : o.table;
   // Before anything can stop, so that no stop line or message lands in a
   // file the run reads.
   routemessages(inputfile, outputfile, tablefile);
   noteoutputname(outputfile);
-  // The table comes first, so that a missing or bad table touches no file.
-  const std::string missing = o.table.empty() ? missingtable() : std::string();
+  // The table comes first, so that a missing or bad table touches no file;
+  // but a preview writes no file, and one of a list file needs no table.
   fileid table;
-  tcvtlist cvts = loadcvtlist(tablefile, missing, &table);
-  warnings().report();
+  tcvtlist cvts;
+  const auto loadtable = [&] {
+    cvts = loadcvtlist(tablefile, o.table.empty() ? missingtable() : std::string(), &table);
+    warnings().report();
+  };
+  const bool tablelater = o.preview && o.table.empty() && tablefile != cvtfilename &&
+                          ::access(tablefile.c_str(), F_OK) != 0;
+  if (!tablelater) loadtable();
   textfile inf;
   textfile outf;
   inf.assign(inputfile);
@@ -98,15 +104,16 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
+  const bool listfile = inf.startswith(transferstart) || inf.startswith(binarystart);
   // A list as the source of a conversion means the names are swapped, and
   // the output named second is most likely the user's document.
-  const bool listfile = inf.startswith(transferstart) || inf.startswith(binarystart);
   if (listfile && !o.preview) {
     stop(swappednames, stopsite::sourceisalist,
          {.name = inf.shownname(),
           .text = "begins as a calculator list, not a document: are the two names swapped? "
                   "(calclist SOURCE LIST); nothing is written"});
   }
+  if (tablelater && !listfile) loadtable();
   refuseoverwrite(outputfile, inf.id(), table);
   outf.rewrite();
 

@@ -1,8 +1,12 @@
 #include "driver/usage.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "conversion/cvtlist.h"
 #include "document/wrap.h"
 #include "foundation/textstring.h"
 
@@ -20,7 +24,8 @@ std::string usagetext() {
                     "into one HP 48 list of strings in the calculator's ASCII transfer form.\n"
                     "\n"
                     "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
-                    "                    in the current directory\n"
+                    "                    in the current directory, or the installed table\n"
+                    "                    when there is none\n"
                     "  -b, --binary      write the list as a binary object, for emulators and\n"
                     "                    binary transfers: the calculator holds every byte\n"
                     "  -e, --escape      write the list in the calculator's own 7-bit form, with\n"
@@ -49,8 +54,13 @@ std::string usagetext() {
   return std::string(text, static_cast<std::size_t>(std::max(n, 0)));
 }
 
-// The reason told when the table is not in the current directory.
+std::string defaulttable() {
+  // A name that cannot be looked at is taken, so that reading it tells why.
+  if (::access(cvtfilename, F_OK) == 0 || errno != ENOENT) return cvtfilename;
+  return installedtable;
+}
+
 std::string missingtable() {
-  return std::string("not found in the current directory (the installed table is ") +
-         installedtable + "; or use --table FILE)";
+  return std::string("not found, and there is no ") + cvtfilename +
+         " in the current directory (or use --table FILE)";
 }

@@ -8,8 +8,11 @@
 // The usage text --help shows.
 std::string usagetext();
 
-// The reason told when cvt.lst is not in the current directory, naming the
-// installed table and the option for another.
+// The table a run reads without --table: cvt.lst in the current directory
+// when there is one, else the installed table.
+std::string defaulttable();
+
+// The reason told when neither is there.
 std::string missingtable();
 
 #endif  // DRIVER_USAGE_H_

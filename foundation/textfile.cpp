@@ -125,8 +125,8 @@ std::string_view textfile::shownname() const {
 }
 
 void textfile::oserrorstop(int err, stopsite where) const {
-  const int code = oserror(err, name_);
-  const bool notfound = code == filenotfound && !missing_.empty();
+  const bool notfound = err == ENOENT && !missing_.empty();
+  const int code = notfound ? filenotfound : oserror(err, name_);
   stop(code, where, {.name = shownname(), .text = notfound ? missing_ : std::strerror(err)});
 }
 

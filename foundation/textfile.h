@@ -61,7 +61,8 @@ class textfile {
   textfile& operator=(const textfile&) = delete;
 
   // Binds the file to `name`, used whole. Cannot fail. `missing`, when given,
-  // is the reason a stop tells when the file does not exist.
+  // is the reason a stop tells when the file does not exist, with status 2
+  // even when its folder is missing too.
   void assign(std::string name, std::string_view missing = {});
   // Opens the bound file for reading. A directory stops with 5.
   void reset();
