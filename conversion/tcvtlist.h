@@ -53,12 +53,6 @@ class tcvtlist {
   // The converter's scan of the entries.
   const keyscan& scan() const { return scan_; }
 
-  // Destroys every entry in table order; the table is empty afterwards.
-  void destroy() {
-    entries_.destroy();
-    scan_.clear();
-  }
-
  private:
   tlist<tcvt> entries_{"table entries"};
   keyscan scan_;

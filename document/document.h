@@ -5,10 +5,6 @@
 //
 // For messages only, the document also keeps the name of its source and the
 // source line of every section's header and of every body line.
-//
-// release() destroys indexlist first, then bodylist, in the run's fixed order;
-// it does not rely on the order of the members below, and the destructor only
-// releases what release() left.
 #ifndef DOCUMENT_DOCUMENT_H_
 #define DOCUMENT_DOCUMENT_H_
 
@@ -32,11 +28,6 @@ struct tdocument {
   // document was not read from a source.
   long lineofsection(int i) const { return lineat(sectionline, i); }
   long lineofbody(int c) const { return lineat(bodyline, c); }
-
-  void release() {
-    indexlist.destroy();
-    bodylist.destroy();
-  }
 
  private:
   static long lineat(const std::vector<long>& lines, int k) {

@@ -79,7 +79,8 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
 
 // One run. An empty name means standard input for the source and standard
 // output for the list; a preview writes its pages there instead of a list.
-void run(const options& o, const std::string& inputfile, const std::string& outputfile) {
+[[noreturn]] void run(const options& o, const std::string& inputfile,
+                      const std::string& outputfile) {
   const std::string tablefile = o.table.empty() ? defaulttable() : o.table;
   // Before anything can stop, so that no stop line or message lands in a
   // file the run reads.
@@ -132,8 +133,9 @@ void run(const options& o, const std::string& inputfile, const std::string& outp
 
   inf.close();
   outf.close();
-  doc.release();
-  cvts.destroy();
+  // The list is in place: the run ends at once, and the system takes back
+  // its memory whole rather than record by record.
+  _exit(completed);
 }
 
 // Writes what --help or --version shows; a failed write fails the run, as

@@ -14,7 +14,29 @@ namespace {
 void outofmemorystop() { stop(outofmemory, stopsite::nomemory, {.text = "out of memory"}); }
 
 // Only async-signal-safe calls here.
-extern "C" void breakhandler(int) { _exit(breakstatus); }
+extern "C" void breakhandler(int) {
+  removependingfile();
+  _exit(breakstatus);
+}
+
+// A termination still ends the process as the signal does, without an output
+// half written.
+extern "C" void terminationhandler(int sig) {
+  removependingfile();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// Installs `handler` for `sig`, unless the parent has it ignored.
+void unlessignored(int sig, void (*handler)(int)) {
+  struct sigaction current {};
+  sigaction(sig, nullptr, &current);
+  if (current.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
 
 }  // namespace
 
@@ -33,13 +55,8 @@ void guardstandardstreams() {
 void installstops() {
   std::set_new_handler(outofmemorystop);
   // A keyboard break the parent ignores (a background job's) stays ignored.
-  struct sigaction current {};
-  sigaction(SIGINT, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) {
-    struct sigaction action {};
-    action.sa_handler = breakhandler;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-  }
+  unlessignored(SIGINT, breakhandler);
+  unlessignored(SIGTERM, terminationhandler);
+  unlessignored(SIGHUP, terminationhandler);
   signal(SIGXFSZ, SIG_IGN);
 }

@@ -11,7 +11,8 @@ void guardstandardstreams();
 
 // Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
 // process with status 255 and no stop line, unless SIGINT was ignored when
-// calclist started (a background job): then it stays ignored. A file grown past
+// calclist started (a background job): then it stays ignored. A break,
+// SIGTERM and SIGHUP first remove an output not yet complete. A file grown past
 // its size limit fails its write (EFBIG, a stop with 101) instead of killing
 // the process.
 void installstops();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 
 #include "foundation/fdio.h"
@@ -11,6 +12,7 @@
 namespace {
 
 stophook currenthook = nullptr;
+char pendingfile[PATH_MAX + 1];
 int stopstream = STDOUT_FILENO;
 
 void puthex4(char* out, unsigned value) {
@@ -115,8 +117,20 @@ reasontext reasonline(const stopreason& why) {
 
 void movestopline() { stopstream = messagessilenced() ? -1 : STDERR_FILENO; }
 
+void removeatstop(std::string_view path) {
+  const std::size_t n = path.size() < sizeof pendingfile ? path.size() : 0;
+  path.copy(pendingfile, n);
+  pendingfile[n] = '\0';
+}
+
+void removependingfile() {
+  if (pendingfile[0] != '\0') ::unlink(pendingfile);
+  pendingfile[0] = '\0';
+}
+
 void stop(int code, stopsite where, const stopreason& why) {
   if (currenthook != nullptr) currenthook(code, where);
+  removependingfile();
   const reasontext r = reasonline(why);
   tell({r.bytes.data(), r.size});
   const stoptext t = stopline(code, where);

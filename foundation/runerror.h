@@ -45,6 +45,13 @@ struct reasontext {
 };
 reasontext reasonline(const stopreason& why);
 
+// The file a stop, a keyboard break or a termination signal removes before
+// the process ends: an output not yet complete (foundation/replacement.h).
+// Empty for none; a path longer than PATH_MAX is not kept.
+void removeatstop(std::string_view path);
+// Removes that file; safe in a signal handler.
+void removependingfile();
+
 // Sends the stop line to standard error instead of standard output, or
 // nowhere when messages are silenced (foundation/fdio.h).
 void movestopline();

@@ -156,9 +156,8 @@ void textfile::reset() {
 }
 
 void textfile::rewrite() {
-  const int fd = isstandard()
-                     ? STDOUT_FILENO
-                     : ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = isstandard() ? STDOUT_FILENO : replacement_.create(name_);
+  if (fd == -1) fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   state_ = state::output;
   if (fd < 0) oserrorstop(errno, stopsite::openoutput);
   fdc_.fd = fd;
@@ -179,6 +178,7 @@ void textfile::close() {
   const bool release = ownsdescriptor();
   state_ = state::closed;
   if (release && ::close(fdc_.fd) != 0) oserrorstop(errno, stopsite::closefile);
+  if (replacement_.active() && !replacement_.complete()) oserrorstop(errno, stopsite::replacefile);
 }
 
 bool textfile::fill() {

@@ -12,7 +12,8 @@
 // (items followed by endwrite) is tested once, at its end, and once an item
 // failed the rest of the statement writes nothing. A disk file's output goes to
 // the system when the buffer fills and at close, a character device's also at
-// every endwrite. At a stop, output still in the buffer is not written.
+// every endwrite. At a stop, output still in the buffer is not written, and a
+// file being replaced is left as it was.
 #ifndef FOUNDATION_TEXTFILE_H_
 #define FOUNDATION_TEXTFILE_H_
 
@@ -25,6 +26,7 @@
 
 #include "foundation/bytechannel.h"
 #include "foundation/fileid.h"
+#include "foundation/replacement.h"
 #include "foundation/runerror.h"
 #include "foundation/textstring.h"
 
@@ -66,13 +68,15 @@ class textfile {
   void assign(std::string name, std::string_view missing = {});
   // Opens the bound file for reading. A directory stops with 5.
   void reset();
-  // Creates or truncates the bound file for writing.
+  // Opens the bound file for writing: a new file beside it that replaces it
+  // at close, or where that cannot be (foundation/replacement.h) the file
+  // itself, created or truncated.
   void rewrite();
   // As reset and rewrite, over `channel` instead of the bound name's file.
   void reset(bytechannel& channel);
   void rewrite(bytechannel& channel);
-  // Writes out buffered output and releases the file; standard input and
-  // output stay open.
+  // Writes out buffered output and releases the file, then puts a new file
+  // in place of the one it replaces; standard input and output stay open.
   void close();
 
   // The name as bound: empty for a standard stream.
@@ -171,6 +175,7 @@ class textfile {
   fileid id_;
   state state_ = state::closed;
   fdchannel fdc_;
+  replacement replacement_;
   bytechannel* channel_ = nullptr;
   std::vector<unsigned char> buffer_;
   std::size_t pos_ = 0;  // input: next byte; output: bytes held

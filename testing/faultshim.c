@@ -1,9 +1,11 @@
 /* A fault-injecting shim for the whole-program tests, loaded with LD_PRELOAD
  * into the calclist binary. It counts the calls of open, openat, read, write,
- * close, fstat, stat and malloc, and makes the Nth call of one of them fail:
+ * close, fstat, stat, lstat, fchmod, rename and malloc, and makes the Nth call
+ * of one of them fail:
  *
  *   CALCLIST_FAULT_CALL   the call: open, openat, read, write, close, fstat,
- *                         stat or malloc (open counts open and openat alike)
+ *                         stat, lstat, fchmod, rename or malloc (open counts
+ *                         open and openat alike)
  *   CALCLIST_FAULT_N      which call of it, from 1; 0 or unset for none
  *   CALCLIST_FAULT_KIND   an errno number for a failure; "short" for a read
  *                         or write of half the bytes; "eintr" or "eagain" for
@@ -27,9 +29,21 @@
 
 extern void* __libc_malloc(size_t size);
 
-enum { c_open, c_read, c_write, c_close, c_fstat, c_stat, c_malloc, c_calls };
-static const char* const names[c_calls] = {"open",  "read", "write", "close",
-                                           "fstat", "stat", "malloc"};
+enum {
+  c_open,
+  c_read,
+  c_write,
+  c_close,
+  c_fstat,
+  c_stat,
+  c_lstat,
+  c_fchmod,
+  c_rename,
+  c_malloc,
+  c_calls
+};
+static const char* const names[c_calls] = {"open", "read",  "write",  "close",  "fstat",
+                                           "stat", "lstat", "fchmod", "rename", "malloc"};
 static unsigned long counts[c_calls];
 static int faultcall = -1;
 static unsigned long faultn;
@@ -160,6 +174,22 @@ int stat(const char* path, struct stat* st) {
   return (int)syscall(SYS_newfstatat, AT_FDCWD, path, st, 0);
 }
 int stat64(const char* path, struct stat64* st) { return stat(path, (struct stat*)st); }
+
+int lstat(const char* path, struct stat* st) {
+  if (hit(c_lstat)) return (int)fail(faulterrno);
+  return (int)syscall(SYS_newfstatat, AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW);
+}
+int lstat64(const char* path, struct stat64* st) { return lstat(path, (struct stat*)st); }
+
+int fchmod(int fd, mode_t mode) {
+  if (hit(c_fchmod)) return (int)fail(faulterrno);
+  return (int)syscall(SYS_fchmod, fd, mode);
+}
+
+int rename(const char* from, const char* to) {
+  if (hit(c_rename)) return (int)fail(faulterrno);
+  return (int)syscall(SYS_rename, from, to);
+}
 
 void* malloc(size_t size) {
   if (hit(c_malloc)) {

@@ -5,8 +5,8 @@
 // unchanged afterwards. See tests/README.md for the layout of a case.
 //
 // With --memcheck the run goes through valgrind: any memory error fails the
-// case, and so does any block left allocated after a completed run (a stop
-// ends the process at once and may leave reachable blocks, but no lost ones).
+// case, and so does any block lost (a run ends at once, leaving reachable
+// blocks to the system).
 //
 // usage: caserunner [--memcheck] <calclist binary> <case folder>
 #include <cstdio>
@@ -83,11 +83,11 @@ std::vector<fs::path> copycase(const fs::path& casedir, const fs::path& work) {
   return inputs;
 }
 
-// valgrind's memcheck: any memory error fails, and so does any block left
-// allocated after a completed run (a stop ends the process at once and may
-// leave reachable blocks, but no lost ones).
-std::vector<std::string> memcheck(int expectedstatus, const fs::path& log) {
-  const std::string kinds = expectedstatus == 0 ? "all" : "definite,indirect";
+// valgrind's memcheck: any memory error fails, and so does any block lost.
+// A run ends at once once its list is in place, as a stop does, leaving
+// reachable blocks to the system.
+std::vector<std::string> memcheck(const fs::path& log) {
+  const std::string kinds = "definite,indirect";
   return {"valgrind",
           "--quiet",
           "--error-exitcode=199",
@@ -124,7 +124,7 @@ int runcase(int argc, char** argv) {
             .in = stdinname ? stdinname->substr(0, stdinname->find('\n')) : "/dev/null",
             .out = work / ".stdout",
             .err = work / ".stderr"};
-  if (withmemcheck) c.argv = memcheck(expectedstatus, log);
+  if (withmemcheck) c.argv = memcheck(log);
   c.argv.push_back(binary);
   for (const std::string& a : arguments(casedir)) c.argv.push_back(a);
   const int status = runcommand(c);

@@ -6,8 +6,8 @@
 // - the exit status is 0, or the code the fault maps to;
 // - standard output is empty or exactly one whole stop line of that code;
 // - the source and cvt.lst are byte-identical afterwards;
-// - the output is untouched, or a prefix of the clean run's list (the whole
-//   list after a status 0);
+// - the output is untouched after a stop, the whole list after a status 0,
+//   and the folder holds no other file (no temporary one left behind);
 // - EINTR, EAGAIN and short transfers change nothing: status 0, whole list.
 //
 // Prints how many runs ended in each way; fails on the first run outside the
@@ -109,6 +109,17 @@ std::string largedocument() {
   return doc;
 }
 
+// A file in `dir` that is none of the run's: its name, or empty.
+std::string leftover(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name != "doc.txt" && name != "cvt.lst" && name != "doc.hp" && name != ".stdout" &&
+        name != ".counts")
+      return name;
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,21 +189,20 @@ int main(int argc, char** argv) {
             why = "standard output: " + o.out;
           } else if (readfile(dir / "doc.txt") != d.doc || readfile(dir / "cvt.lst") != table) {
             why = "an input changed";
-          } else if (o.status == 0 ? output != list
-                                   : output != old && list.compare(0, output.size(), output) != 0) {
-            why = "the output is neither untouched nor a prefix of the list";
+          } else if (output != (o.status == 0 ? list : old)) {
+            why = o.status == 0 ? "the list is not whole" : "the output was touched";
+          } else if (const std::string left = leftover(dir); !left.empty()) {
+            why = "a file was left behind: " + left;
           }
           if (!why.empty()) {
             std::fprintf(stderr, "%s, %s call %lu, fault %s: %s\n", d.label, call.c_str(), n,
                          kind.c_str(), why.c_str());
             ok = false;
           }
-          const std::string result = o.status == 0
-                                         ? "completed, whole list"
-                                         : "stopped " + std::to_string(o.status) +
-                                               (output == old    ? ", output untouched"
-                                                : output.empty() ? ", output empty"
-                                                                 : ", output a prefix of the list");
+          const std::string result =
+              o.status == 0 ? "completed, whole list"
+                            : "stopped " + std::to_string(o.status) +
+                                  (output == old ? ", output untouched" : ", output changed");
           ++classes[result];
         }
       }

@@ -65,9 +65,18 @@ TEST(CalclistTest, BannerGoesToTheTerminal) {
   EXPECT_EQ(readfile(dir / ".stderr"), "");
 }
 
+// The names in `dir` that a run made beside its output: temporary files.
+std::vector<std::string> temporaries(const workdir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+    if (e.path().filename().string().rfind(".doc.hp.", 0) == 0) names.push_back(e.path());
+  return names;
+}
+
 // A run whose source comes through a pipe, started with SIGINT ignored when
 // `ignored` (as for a background job), and left waiting for the rest of its
-// source once it has created its output: its pid and the pipe's end.
+// source once it has created the file its output is written to: its pid and
+// the pipe's end.
 struct waitingrun {
   pid_t pid;
   int feed;
@@ -82,8 +91,7 @@ waitingrun startwaiting(const workdir& dir, bool ignored) {
   }));
   close(feed[0]);
   if (write(feed[1], "[A]\r\nx", 6) != 6) return {pid, feed[1]};
-  while (access((dir / "doc.hp").c_str(), F_OK) != 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (temporaries(dir).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return {pid, feed[1]};
 }
@@ -96,6 +104,9 @@ TEST(CalclistTest, KeyboardBreakEndsWith255) {
   EXPECT_EQ(finish(r.pid), 255);
   close(r.feed);
   EXPECT_EQ(readfile(dir / ".stdout"), "");
+  // No output, and nothing left of the one begun.
+  EXPECT_FALSE(std::filesystem::exists(dir / "doc.hp"));
+  EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
 }
 
 // A keyboard break the parent ignores, as for a background job, stays
@@ -114,8 +125,8 @@ TEST(CalclistTest, IgnoredBreakStaysIgnored) {
   EXPECT_NE(readfile(dir / "doc.hp").find("\"x\""), std::string::npos);
 }
 
-// Documents at the list limit convert; one element more stops with 214 after
-// the output was created and before anything was written to it.
+// Documents at the list limit convert; one element more stops with 214 and
+// makes no output.
 TEST(CalclistTest, DocumentLimits) {
   const std::size_t fullsection = onesectionlist(maxbody, 1);
   struct row {
@@ -143,7 +154,7 @@ TEST(CalclistTest, DocumentLimits) {
     } else {
       EXPECT_EQ(res.status, listfull) << r.label;
       EXPECT_EQ(res.out, stopout(listfull, stopsite::appendfull)) << r.label;
-      EXPECT_EQ(list, "") << r.label;
+      EXPECT_FALSE(std::filesystem::exists(dir / "doc.hp")) << r.label;
     }
     EXPECT_EQ(readfile(dir / "doc.txt"), r.doc) << r.label;
   }

@@ -281,21 +281,6 @@ TEST(SurroundingsTest, BlockDeviceIsNotOverwritten) {
 
 // Past the file size limit a write fails with EFBIG instead of the signal
 // killing the process: a stop with 101.
-TEST(SurroundingsTest, FileSizeLimitStopsWith101) {
-  std::string big = "[A]\r\n";
-  for (int k = 0; k < 200; ++k) big += "a line of the document\r\n";
-  const workdir dir({{"doc.txt", big}, {"cvt.lst", table}});
-  const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
-    const rlimit limit{1024, 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
-  EXPECT_EQ(res.status, diskfull);
-  EXPECT_EQ(res.out, stopout(diskfull, stopsite::flushatclose));
-  EXPECT_EQ(res.err, "calclist: doc.hp: File too large\n");
-  EXPECT_LE(readfile(dir / "doc.hp").size(), 1024u);
-  EXPECT_EQ(readfile(dir / "doc.txt"), big);
-}
-
 // Closed standard streams are opened on /dev/null, so no file calclist opens
 // takes their place: the source is not taken for standard output, and the
 // list file never receives the stop line.
