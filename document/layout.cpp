@@ -17,6 +17,13 @@ class layout {
 
   void add(std::string_view text, long line) {
     if (form_ == listform::transfer) notecode(text, line);
+    if (form_ != listform::binary && text.find("\r\n") != std::string_view::npos) {
+      warnings().note("cr lf", doc_.source, line, [] {
+        return std::string(
+            "the calculator turns CR LF into LF on receipt (a table code 13 before an LF); "
+            "--binary keeps it");
+      });
+    }
     if (mendsquotes(form_) && text.find(quote) != std::string_view::npos) {
       warnings().note("double quote", doc_.source, line, [] {
         return std::string(

@@ -77,7 +77,7 @@ TEST(ListwriterTest, EscapedForm) {
 
 // Documents of every byte value read back, from each form, as the strings
 // the calculator holds: the binary form every byte, the escaped form after
-// its translation the text with its quotes mended.
+// its translation the text with its quotes mended and CR LF as LF.
 TEST(ListwriterTest, FormsHoldTheSameStrings) {
   std::mt19937 random(18);
   for (int trial = 0; trial < 50; ++trial) {
@@ -87,7 +87,11 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
       for (unsigned l = random() % 15; l > 0; --l) {
         std::string line;
         for (unsigned k = 1 + random() % 40; k > 0; --k) {
-          const unsigned r = random() % 6;
+          const unsigned r = random() % 7;
+          if (r == 3) {
+            line += "\r\n";
+            continue;
+          }
           line += r == 0   ? '"'
                   : r == 1 ? '\\'
                   : r == 2 ? static_cast<char>('0' + random() % 4)
@@ -98,16 +102,20 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
     }
     const tdocument doc = makedoc(sections);
     const stringlist list = buildlist(doc, 0, listform::binary);
-    std::vector<std::string> raw, mendedtexts;
+    std::vector<std::string> raw, mendedtexts, lfs;
     for (const liststring& s : list.strings) {
       raw.emplace_back(s.text);
       mendedtexts.push_back(mended(s.text));
+      std::string lf = mendedtexts.back();
+      for (std::size_t at = 0; (at = lf.find("\r\n", at)) != std::string::npos; ++at)
+        lf.erase(at, 1);
+      lfs.push_back(lf);
     }
     const std::optional<decodedlist> binary = decodelist(written(list, listform::binary));
     const std::optional<decodedlist> escaped = decodelist(written(list, listform::escaped));
     ASSERT_TRUE(binary && escaped) << trial;
     EXPECT_EQ(binary->held, raw) << trial;
-    EXPECT_EQ(escaped->held, mendedtexts) << trial;
+    EXPECT_EQ(escaped->held, lfs) << trial;
     // The transfer form read back by the tests' own translation: what the
     // program says the calculator holds.
     std::vector<std::string> transferred;
@@ -117,15 +125,18 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
     ASSERT_TRUE(transfer) << trial;
     const std::vector<std::string>& received = transfer->held;
     EXPECT_EQ(received, transferred) << trial;
-    // The transfer form differs from the text, quotes mended, only where a
-    // warning says so.
-    warnings().take();
-    buildlist(doc, 0, listform::transfer);
-    const std::vector<std::string> told = warnings().take();
-    const bool warned = std::any_of(told.begin(), told.end(), [](const std::string& w) {
-      return w.find("the calculator turns") != std::string::npos;
-    });
-    EXPECT_EQ(warned, received != mendedtexts) << trial;
+    // Each form differs from the text, quotes mended, only where a warning
+    // says so.
+    const auto warned = [&](listform form) {
+      warnings().take();
+      buildlist(doc, 0, form);
+      const std::vector<std::string> told = warnings().take();
+      return std::any_of(told.begin(), told.end(), [](const std::string& w) {
+        return w.find("the calculator turns") != std::string::npos;
+      });
+    };
+    EXPECT_EQ(warned(listform::transfer), received != mendedtexts) << trial;
+    EXPECT_EQ(warned(listform::escaped), escaped->held != mendedtexts) << trial;
     const std::string sevenbit = written(list, listform::escaped);
     EXPECT_TRUE(std::all_of(sevenbit.begin(), sevenbit.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x80;

@@ -69,9 +69,8 @@ void unconvertednotes::operator()(std::string_view source, long line, std::strin
   // A sequence is at most 4 bytes: they and the length make its key.
   std::uint64_t key = sequence.size();
   for (const char c : sequence) key = key << 8 | static_cast<unsigned char>(c);
-  const auto at = std::lower_bound(index_.begin(), index_.end(), std::pair{key, std::size_t{0}});
-  if (at == index_.end() || at->first != key) {
-    index_.insert(at, {key, sequences_.size()});
+  const auto [at, added] = index_.try_emplace(key, sequences_.size());
+  if (added) {
     sequences_.emplace_back(sequence, line);
   } else if (line < sequences_[at->second].second) {
     sequences_[at->second].second = line;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,9 @@ class unconvertednotes {
   std::string source_;
   std::vector<long> lines_;
   // The distinct sequences, each with the first line it was left at, and
-  // where each is among them by its bytes and length, in order of those.
+  // where each is among them by its bytes and length.
   std::vector<std::pair<std::string, long>> sequences_;
-  std::vector<std::pair<std::uint64_t, std::size_t>> index_;
+  std::unordered_map<std::uint64_t, std::size_t> index_;
   // The first byte left that is not UTF-8: its line (0 for none) and value.
   long foreignline_ = 0;
   unsigned char foreignbyte_ = 0;

@@ -57,8 +57,8 @@ inline std::optional<std::vector<std::string>> binarystrings(std::string_view fi
 }
 
 // The text the calculator holds for `text` received in translation mode 3:
-// "\\" is a backslash, a two-character code its character, and "\" with
-// three digits from 000 to 255 that code; any other backslash stays.
+// CR LF is LF, "\\" is a backslash, a two-character code its character, and
+// "\" with three digits from 000 to 255 that code; any other backslash stays.
 inline std::string translated(std::string_view text) {
   static const std::string codes128 =
       "<)x-.Vv/.SGS|>pi.d<=>==/Ga-><-|v|^GgGdGeGnGhGlGrGsGtGwGDPIGW[]oo";
@@ -67,6 +67,11 @@ inline std::string translated(std::string_view text) {
       {".x", 215}, {"O/", 216}, {"Gb", 223}, {":-", 247}};
   std::string out;
   for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text.substr(k, 2) == "\r\n") {
+      out += '\n';
+      ++k;
+      continue;
+    }
     if (text[k] != '\\' || k + 1 >= text.size()) {
       out += text[k];
       continue;
