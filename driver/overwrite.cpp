@@ -54,10 +54,11 @@ void routemessages(const std::string& inputfile, const std::string& outputfile,
                    const std::string& tablefile) {
   const fileid table = idofname(tablefile);
   const fileid source = inputfile.empty() ? idofdescriptor(STDIN_FILENO) : idofname(inputfile);
+  // A stream that cannot be examined might be any of them.
   const fileid err = idofdescriptor(STDERR_FILENO);
-  if (samefile(err, source) || samefile(err, table)) silencemessages();
+  if (err.type == 0 || samefile(err, source) || samefile(err, table)) silencemessages();
   const fileid out = idofdescriptor(STDOUT_FILENO);
-  if (samefile(out, source) || samefile(out, table) ||
+  if (out.type == 0 || samefile(out, source) || samefile(out, table) ||
       (!outputfile.empty() && samefile(out, idofname(outputfile))))
     movestopline();
 }

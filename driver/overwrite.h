@@ -11,8 +11,8 @@
 // Before anything can stop: when standard output is the source, the table or
 // the named output, stop lines go to standard error; when standard error is
 // the source or the table, nothing is written to it (and a stop line that
-// would have gone there goes nowhere). An empty `inputfile` is standard
-// input.
+// would have gone there goes nowhere). A standard stream that cannot be
+// examined is taken for one of them. An empty `inputfile` is standard input.
 void routemessages(const std::string& inputfile, const std::string& outputfile,
                    const std::string& tablefile);
 

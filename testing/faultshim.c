@@ -6,7 +6,8 @@
  *   CALCLIST_FAULT_CALL   the call: open, openat, read, write, close, fstat,
  *                         stat, lstat, fchmod, rename or malloc (open counts
  *                         open and openat alike)
- *   CALCLIST_FAULT_N      which call of it, from 1; 0 or unset for none
+ *   CALCLIST_FAULT_N      which call of it, from 1; "every" for all of them;
+ *                         0 or unset for none
  *   CALCLIST_FAULT_KIND   an errno number for a failure; "short" for a read
  *                         or write of half the bytes; "eintr" or "eagain" for
  *                         a read or write that fails with EINTR or EAGAIN
@@ -47,6 +48,7 @@ static const char* const names[c_calls] = {"open", "read",  "write",  "close",  
 static unsigned long counts[c_calls];
 static int faultcall = -1;
 static unsigned long faultn;
+static int faultevery;
 static int faulterrno;
 static enum { k_fail, k_short, k_eintr, k_eagain } faultkind;
 
@@ -56,6 +58,7 @@ __attribute__((constructor)) static void configure(void) {
   const char* call = getenv("CALCLIST_FAULT_CALL");
   const char* kind = getenv("CALCLIST_FAULT_KIND");
   faultn = number(getenv("CALCLIST_FAULT_N"));
+  faultevery = getenv("CALCLIST_FAULT_N") && strcmp(getenv("CALCLIST_FAULT_N"), "every") == 0;
   for (int c = 0; call && c < c_calls; ++c)
     if (strcmp(call, names[c]) == 0 || (c == c_open && strcmp(call, "openat") == 0)) faultcall = c;
   if (kind && strcmp(kind, "short") == 0)
@@ -91,7 +94,7 @@ __attribute__((destructor)) static void report(void) {
 }
 
 /* True when this call of `c` is the one to fail. */
-static int hit(int c) { return ++counts[c] == faultn && faultcall == c; }
+static int hit(int c) { return (++counts[c] == faultn || faultevery) && faultcall == c; }
 
 static long fail(int err) {
   errno = err;

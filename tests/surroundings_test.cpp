@@ -265,6 +265,30 @@ TEST(SurroundingsTest, OutputThatCannotBeExaminedIsNotTruncated) {
 #endif
 }
 
+// When the standard streams cannot be examined at all, either might be the
+// source or the table: neither gets the reason or the stop line.
+TEST(SurroundingsTest, StreamsThatCannotBeExaminedGetNothing) {
+#ifndef CALCLIST_FAULTSHIM
+  GTEST_SKIP() << "the fault shim is not built with the sanitizers";
+#else
+  for (const char* file : {"doc.txt", "cvt.lst"}) {
+    for (const int fd : {1, 2}) {
+      const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
+      const result res = run(dir, {"doc.txt", "doc.hp"}, [&] {
+        openon(dir.path, file, fd, O_WRONLY | O_APPEND);
+        setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
+        setenv("CALCLIST_FAULT_CALL", "fstat", 1);
+        setenv("CALCLIST_FAULT_N", "every", 1);
+        setenv("CALCLIST_FAULT_KIND", std::to_string(EIO).c_str(), 1);
+      });
+      EXPECT_EQ(res.status, generalfailure) << file << " " << fd;
+      EXPECT_EQ(readfile(dir / "doc.txt"), doc) << file << " " << fd;
+      EXPECT_EQ(readfile(dir / "cvt.lst"), table) << file << " " << fd;
+    }
+  }
+#endif
+}
+
 // A block device read as the source is refused as the output under another
 // node of the same device; /dev/null stays allowed.
 TEST(SurroundingsTest, BlockDeviceIsNotOverwritten) {
