@@ -115,6 +115,10 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
                   "(calclist SOURCE LIST); nothing is written"});
   }
   if (tablelater && !listfile) loadtable();
+  // What goes to a standard output closed at start would be lost unseen.
+  if (outputfile.empty() && standardoutputclosed()) {
+    stop(diskfull, stopsite::outputclosed, {.text = "write error: standard output is closed"});
+  }
   refuseoverwrite(outputfile, inf.id(), table);
   outf.rewrite();
 

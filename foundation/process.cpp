@@ -40,9 +40,14 @@ void unlessignored(int sig, void (*handler)(int)) {
 
 }  // namespace
 
+namespace {
+bool outputclosed = false;
+}  // namespace
+
 void guardstandardstreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) outputclosed = true;
     // The lowest free descriptor is this one: the ones below are open.
     const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     if (opened >= 0 && opened != fd) {
@@ -51,6 +56,8 @@ void guardstandardstreams() {
     }
   }
 }
+
+bool standardoutputclosed() { return outputclosed; }
 
 void installstops() {
   std::set_new_handler(outofmemorystop);

@@ -8,6 +8,8 @@
 // closed, so that no file calclist opens can take the place of a standard
 // stream (and receive a stop line, or be taken for the output). Call first.
 void guardstandardstreams();
+// True when standard output was closed when calclist started.
+bool standardoutputclosed();
 
 // Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
 // process with status 255 and no stop line, unless SIGINT was ignored when

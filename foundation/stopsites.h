@@ -35,6 +35,7 @@ enum class stopsite : std::uint32_t {
   outputistable = 0x0004'0003,   // the output is the table the run loaded
   notalist = 0x0004'0004,        // a list file to preview is not one list of strings
   sourceisalist = 0x0004'0005,   // the source of a conversion is a list file
+  outputclosed = 0x0004'0006,    // the list or preview is for a closed standard output
 };
 
 #endif  // FOUNDATION_STOPSITES_H_

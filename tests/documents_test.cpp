@@ -34,7 +34,9 @@ constexpr exitcode exitcodes[] = {
     {accessdenied,
      "access denied; also a directory as the source, or the output being the source or the "
      "table"},
-    {diskfull, "disk full, quota exceeded, or the file size limit reached (EFBIG) while writing"},
+    {diskfull,
+     "disk full, quota exceeded, or the file size limit reached (EFBIG) while writing; or the "
+     "list or preview is for a standard output that was closed"},
     {badnumber, "a code in cvt.lst is not a valid number"},
     {notalist,
      "the file given to `--preview` begins as a list file but is not one list of strings the "

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -307,11 +308,19 @@ TEST(SurroundingsTest, BlockDeviceIsNotOverwritten) {
 // killing the process: a stop with 101.
 // Closed standard streams are opened on /dev/null, so no file calclist opens
 // takes their place: the source is not taken for standard output, and the
-// list file never receives the stop line.
+// list file never receives the stop line; but a list meant for a closed
+// standard output is a failed write.
 TEST(SurroundingsTest, ClosedStandardStreamsTakeNoFile) {
   const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
-  EXPECT_EQ(run(dir, {"doc.txt"}, [] { close(1); }).status, 0);
-  EXPECT_EQ(readfile(dir / "doc.txt"), doc);
+  // A list or preview for a closed standard output fails as a write would.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"doc.txt"},
+                                               std::vector<std::string>{"-p", "doc.txt"}}) {
+    const result closed = run(dir, args, [] { close(1); });
+    EXPECT_EQ(closed.status, diskfull) << args[0];
+    EXPECT_EQ(closed.err, "calclist: write error: standard output is closed\n") << args[0];
+    EXPECT_EQ(readfile(dir / "doc.txt"), doc);
+  }
+  EXPECT_EQ(run(dir, {"doc.txt", "named.hp"}, [] { close(1); }).status, 0);
 
   std::string toolong = "[A]\r\n";
   for (int k = 0; k <= maxcollection; ++k) toolong += "x\r\n";
@@ -321,7 +330,7 @@ TEST(SurroundingsTest, ClosedStandardStreamsTakeNoFile) {
     close(1);
   });
   EXPECT_EQ(res.status, listfull);
-  EXPECT_EQ(readfile(dir / "o.hp"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "o.hp"));
   EXPECT_EQ(readfile(dir / "m.doc"), toolong);
 }
 
