@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "document/listsize.h"
+
 namespace {
 
 listfile refused(std::string why, std::size_t at) {
@@ -10,6 +12,11 @@ listfile refused(std::string why, std::size_t at) {
   l.error = std::move(why);
   l.at = at;
   return l;
+}
+
+std::string toomany() {
+  return "the list holds more than the " + std::to_string(maxheldstrings) +
+         " strings a calculator can hold";
 }
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -38,7 +45,15 @@ listfile readtransfer(std::string_view bytes) {
     if (bytes[at] != quote) return refused("this is no string", at);
     const std::size_t close = bytes.find(quote, at + 1);
     if (close == std::string_view::npos) return refused("the string has no closing quote", at);
-    l.strings.push_back(received(bytes.substr(at + 1, close - at - 1), mode));
+    if (l.count() == maxheldstrings) return refused(toomany(), at);
+    const std::size_t from = l.held.size();
+    appendreceived(l.held, bytes.substr(at + 1, close - at - 1), mode);
+    if (l.held.size() - from > maxstringlength) {
+      return refused("the string is longer than the " + std::to_string(maxstringlength) +
+                         " characters a calculator's string holds",
+                     at);
+    }
+    l.ends.push_back(l.held.size());
     at = close + 1;
   }
   ++at;
@@ -73,12 +88,12 @@ listfile readbinary(std::string_view bytes) {
     const std::optional<std::uint32_t> length = field();
     if (!length || *length < 5 || (*length - 5) % 2 != 0 || nibble + (*length - 5) > total)
       return refused("the string's length is wrong", start);
-    std::string s;
+    if (l.count() == maxheldstrings) return refused(toomany(), start);
     for (std::uint32_t k = 0; k < (*length - 5) / 2; ++k) {
       const unsigned low = get();
-      s += static_cast<char>(low | get() << 4);
+      l.held += static_cast<char>(low | get() << 4);
     }
-    l.strings.push_back(std::move(s));
+    l.ends.push_back(l.held.size());
   }
   // A calculator takes a file one byte longer or shorter as a string.
   if ((nibble + 1) / 2 != bytes.size() - binaryheader.size())
@@ -90,6 +105,11 @@ listfile readbinary(std::string_view bytes) {
 
 std::string received(std::string_view text, int mode) {
   std::string out;
+  appendreceived(out, text, mode);
+  return out;
+}
+
+void appendreceived(std::string& out, std::string_view text, int mode) {
   for (std::size_t k = 0; k < text.size();) {
     if (mode >= 1 && text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
       out += '\n';
@@ -105,7 +125,6 @@ std::string received(std::string_view text, int mode) {
     }
     out += text[k++];
   }
-  return out;
 }
 
 listfile readlistfile(std::string_view bytes) {

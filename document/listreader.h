@@ -23,10 +23,19 @@ inline constexpr std::string_view binarystart = binaryheader.substr(0, binaryhea
 // backslash code (document/listformat.h) is read as its code, in mode 2 only
 // those of the codes 128 to 159.
 std::string received(std::string_view text, int mode);
+// As received, appending to `out`.
+void appendreceived(std::string& out, std::string_view text, int mode);
 
 struct listfile {
-  // The strings as the calculator holds them.
-  std::vector<std::string> strings;
+  // The strings as the calculator holds them, one after another: string k
+  // ends at ends[k].
+  std::string held;
+  std::vector<std::size_t> ends;
+  std::size_t count() const { return ends.size(); }
+  std::string_view string(std::size_t k) const {
+    const std::size_t from = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(held).substr(from, ends[k] - from);
+  }
   // Why the file is not one list of strings, and the offset of the byte
   // where it goes wrong; empty when it is one.
   std::string error;
@@ -34,7 +43,8 @@ struct listfile {
 };
 
 // The list that `bytes`, a whole file beginning with transferstart or
-// binarystart, holds.
+// binarystart, holds. More strings than a calculator can hold, or a string
+// longer than its length field counts, are refused (document/listsize.h).
 listfile readlistfile(std::string_view bytes);
 
 #endif  // DOCUMENT_LISTREADER_H_

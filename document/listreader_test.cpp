@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "document/listsize.h"
+
 namespace {
 
 // Lists as the calculator reads them.
@@ -29,7 +31,9 @@ TEST(ListreaderTest, ReadsWhatTheCalculatorHolds) {
   for (const row& r : rows) {
     const listfile l = readlistfile(r.file);
     EXPECT_EQ(l.error, "") << r.label;
-    EXPECT_EQ(l.strings, r.strings) << r.label;
+    std::vector<std::string> strings;
+    for (std::size_t k = 0; k < l.count(); ++k) strings.emplace_back(l.string(k));
+    EXPECT_EQ(strings, r.strings) << r.label;
   }
 }
 
@@ -52,6 +56,23 @@ TEST(ListreaderTest, RefusesWhatIsNotOneListOfStrings) {
       {"binary one byte shorter", example.substr(0, 24), 22},
       {"binary without a list", "HPHP48-R\x2C\x2A\x00", 8},
   };
+  // What no calculator holds: one string more than the most, and one
+  // character more than a string's length field counts.
+  const std::string head = "%%HP: T(3);{";
+  std::string most = head;
+  for (std::size_t k = 0; k < maxheldstrings; ++k) most += "\"\"";
+  EXPECT_EQ(readlistfile(most + "}").count(), maxheldstrings);
+  EXPECT_EQ(readlistfile(head + "\"" + std::string(maxstringlength, 'x') + "\"}").error, "");
+  const row limits[] = {
+      {"one string too many", most + "\"\"}", most.size()},
+      {"one character too many", head + "\"" + std::string(maxstringlength + 1, 'x') + "\"}",
+       head.size()},
+  };
+  for (const row& r : limits) {
+    const listfile l = readlistfile(r.file);
+    EXPECT_NE(l.error, "") << r.label;
+    EXPECT_EQ(l.at, r.at) << r.label << ": " << l.error;
+  }
   for (const row& r : rows) {
     const listfile l = readlistfile(r.file);
     EXPECT_NE(l.error, "") << r.label;

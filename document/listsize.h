@@ -37,6 +37,14 @@ inline constexpr std::size_t gxmemory = 128000;
 inline constexpr std::size_t sxmemory = 29000;
 std::size_t memoryneeded(const stringlist& list);
 
+// No 48 gives one object more memory than a 48SX with two 128 KB cards
+// merged; a string takes at least 5 bytes (its prolog and length), so no
+// calculator holds a list of more strings. A string's 5-nibble length field
+// counts itself and two nibbles a character.
+inline constexpr std::size_t largestmemory = (32 + 2 * 128) * 1024;
+inline constexpr std::size_t maxheldstrings = largestmemory / 5;
+inline constexpr std::size_t maxstringlength = (0xFFFFF - 5) / 2;
+
 // Which calculator can receive a list that needs `memory`, as the preview
 // says it.
 std::string receivers(std::size_t memory);

@@ -49,7 +49,7 @@ void noteoutputname(std::string_view outputfile) {
 // The strings of the list file `inf`, as the calculator would hold them.
 // Stops with 107 when it would not take the file as one list of strings.
 stringlist readlist(textfile& inf) {
-  const listfile received = readlistfile(inf.readrest());
+  listfile received = readlistfile(inf.readrest());
   if (!received.error.empty()) {
     stop(notalist, stopsite::notalist,
          {.name = inf.shownname(),
@@ -58,8 +58,11 @@ stringlist readlist(textfile& inf) {
   }
   stringlist list;
   list.asheld = true;
-  for (const std::string& s : received.strings)
-    list.strings.push_back({list.made.emplace_back(s), 0});
+  // The texts are views of the held bytes, moved into the list first.
+  const std::string_view held = list.made.emplace_back(std::move(received.held));
+  list.strings.reserve(received.count());
+  for (std::size_t k = 0, from = 0; k < received.count(); from = received.ends[k++])
+    list.strings.push_back({held.substr(from, received.ends[k] - from), 0});
   return list;
 }
 

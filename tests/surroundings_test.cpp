@@ -313,8 +313,8 @@ TEST(SurroundingsTest, BlockDeviceIsNotOverwritten) {
 TEST(SurroundingsTest, ClosedStandardStreamsTakeNoFile) {
   const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
   // A list or preview for a closed standard output fails as a write would.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"doc.txt"},
-                                               std::vector<std::string>{"-p", "doc.txt"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"doc.txt"}, std::vector<std::string>{"-p", "doc.txt"}}) {
     const result closed = run(dir, args, [] { close(1); });
     EXPECT_EQ(closed.status, diskfull) << args[0];
     EXPECT_EQ(closed.err, "calclist: write error: standard output is closed\n") << args[0];
