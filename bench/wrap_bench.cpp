@@ -18,8 +18,14 @@ void wrapbench(benchmark::State& state, bool words) {
   while (line.size() < bytes) line += word;
   line.resize(bytes);
   std::size_t pieces = 0;
+  const takepiece count = [&](std::string_view) { ++pieces; };
+  wrapper w(22, listform::transfer);
   for (auto _ : state) {
-    wrapline(line, 22, listform::transfer, [&](std::string_view) { ++pieces; });
+    // In the parts of 16 KB a text file reads.
+    w.start();
+    for (std::size_t at = 0; at < line.size(); at += 16384)
+      w.add(std::string_view(line).substr(at, 16384), count);
+    w.finish(count);
     benchmark::DoNotOptimize(pieces);
   }
   state.counters["ns_per_byte"] = benchmark::Counter(

@@ -64,6 +64,7 @@ void keyscan::add(const tcvt& entry) {
     if (column.size() < at + 1 + block) column.resize(2 * column.size() + 1 + block, 0);
     column[at] = entry.inp.data[c];
   }
+  for (std::size_t c = 0; c < entry.inp.len; ++c) keybytes_[entry.inp.data[c]] = true;
   lengths_.push_back(entry.inp.len);
   codes_.push_back(entry.out);
   const unsigned char first = entry.inp.data[0];
@@ -77,8 +78,6 @@ void keyscan::add(const tcvt& entry) {
   if (k % (1 << spanbits) == 0) spanfirsts_.emplace_back();
   spanfirsts_.back()[first >> 6] |= std::uint64_t{1} << (first & 63);
 }
-
-void keyscan::clear() { *this = keyscan(); }
 
 // Marks the positions below n (at most 256) of `text` whose byte begins a
 // key: bit k % 64 of marks[k / 64]. `text` is readable 16 bytes past n.

@@ -30,11 +30,13 @@ class keyscan {
  public:
   // Adds `entry`, which comes after every entry added before it.
   void add(const tcvt& entry);
-  // Forgets every entry.
-  void clear();
 
   // True when some key begins with b: a one-byte candidate b finds an entry.
   bool beginskey(unsigned char b) const { return firstrange_[b].lo != firstrange_[b].hi; }
+  // True when b can be part of a candidate: a byte of some key, or 0, which
+  // a key's padding matches. A text converts alike in parts split before
+  // any other byte, since no candidate reaches over it.
+  bool incandidate(unsigned char b) const { return b == 0 || keybytes_[b]; }
 
   // Converts `text` by the greedy rule into `out`, which holds at least
   // text.size() bytes and may be text's own bytes, and gives the length of
@@ -72,6 +74,7 @@ class keyscan {
   // The entries from the first to the last whose key begins with a byte,
   // [lo, hi); empty when no key does.
   std::array<range, 256> firstrange_{};
+  std::array<bool, 256> keybytes_{};
   // How many distinct bytes keys begin with, and the first few of them, each
   // repeated over 16 lanes.
   std::size_t distinctfirsts_ = 0;

@@ -38,19 +38,30 @@ void notecut(const tdocument& doc, long line, std::string_view kept) {
   });
 }
 
-// The line just read, and the part of it the buffer holds.
+// The line just read: its number and length; its first 255 bytes are in the
+// buffer.
 struct sourceline {
-  std::string bytes;  // the first needs() bytes
-  std::size_t length = 0;
   long number = 0;
+  std::size_t length = 0;
 };
 
-// Reads one line into `line` and the buffer, keeping `needs` bytes of it.
-void readinto(textfile& inf, std::size_t needs, sourceline& line, linestr& stbuff) {
-  inf.readline(line.bytes, needs);
-  line.length = line.bytes.size() + inf.cut();
-  line.number = inf.line();
-  stbuff.assign(line.bytes);
+// Reads one line into `line` and the buffer. A body line (not empty, not a
+// header) is also handed to `body` piece by piece when given: body(piece,
+// first) for each, `first` true for its first.
+void readinto(textfile& inf, sourceline& line, linestr& stbuff,
+              const std::function<void(std::string_view piece, bool first)>& body = {}) {
+  line.number = inf.nextline();
+  line.length = 0;
+  stbuff.len = 0;
+  bool isbody = false;
+  inf.readpieces([&](std::string_view piece) {
+    if (line.length == 0) isbody = body && piece[0] != '[';
+    const std::size_t take = std::min(piece.size(), maxline - stbuff.len);
+    std::memcpy(stbuff.data + stbuff.len, piece.data(), take);
+    stbuff.len = static_cast<std::uint8_t>(stbuff.len + take);
+    if (isbody) body(piece, line.length == 0);
+    line.length += piece.size();
+  });
 }
 
 // The position of the first control byte (below 0x20, or DEL) of `text` at
@@ -73,35 +84,38 @@ std::size_t nextcontrol(std::string_view text, std::size_t at) {
   return k;
 }
 
-// Notes what the user should know of a line that goes into the list: that
-// it is cut (a header to 255 bytes, a body line to the `kept` bytes its
-// shaper keeps), an LF kept as a byte, and tabs (unless the shaper turns
-// them into blanks) and other control bytes, which the calculator shows as
-// small boxes.
-void checkline(const tdocument& doc, const sourceline& line, const linestr& stbuff,
-               std::size_t kept, bool tabsexpanded) {
-  const bool header = beginsheader(stbuff);
-  if (line.length > (header ? maxline : kept)) notecut(doc, line.number, stbuff.view());
-  const std::string_view text = header ? stbuff.view() : std::string_view(line.bytes);
+// Notes the control bytes of `text`, from `line`: an LF kept as a byte, and
+// tabs (unless the shaper turns them into blanks) and other control bytes,
+// which the calculator shows as small boxes.
+void checkcontrols(const tdocument& doc, long line, std::string_view text, bool tabsexpanded) {
   for (std::size_t k = nextcontrol(text, 0); k < text.size(); k = nextcontrol(text, k + 1)) {
     const auto b = static_cast<unsigned char>(text[k]);
     if (b == lf) {
-      warnings().note("lone lf", doc.source, line.number, [] { return std::string(lonelf); });
+      warnings().note("lone lf", doc.source, line, [] { return std::string(lonelf); });
     } else if (b == '\t') {
-      if (header || !tabsexpanded) {
-        warnings().note("tab", doc.source, line.number, [] {
+      if (!tabsexpanded) {
+        warnings().note("tab", doc.source, line, [] {
           return std::string(
               "a tab shows as a small box on the calculator; --wrap N turns the tabs of body "
               "lines into blanks");
         });
       }
     } else {
-      warnings().note("control", doc.source, line.number, [b] {
+      warnings().note("control", doc.source, line, [b] {
         return "the control byte " + hexbytes(std::string(1, static_cast<char>(b))) +
                " shows as a small box on the calculator (is this a binary file?)";
       });
     }
   }
+}
+
+// Notes what the user should know of a line that goes into the list, with
+// its first `kept` bytes in the buffer: that it is cut (a header to 255
+// bytes, a body line to the bytes its shaper keeps), and its control bytes.
+void checkline(const tdocument& doc, const sourceline& line, const linestr& stbuff,
+               std::size_t kept, bool tabsexpanded) {
+  if (line.length > kept) notecut(doc, line.number, stbuff.view());
+  checkcontrols(doc, line.number, stbuff.view(), tabsexpanded);
 }
 
 }  // namespace
@@ -116,7 +130,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
   tdocument doc;
   doc.source = inf.shownname();
   inf.skipbom();
-  const std::size_t needs = std::max(shape.needs(), maxline);
+  const std::size_t keeps = shape.keeps();
   const bool paragraphs = shape.paragraphs();
   sourceline line;
   linestr stbuff{};
@@ -131,7 +145,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
   while (!inf.eof()) {
     while (!inf.eof() && !beginsheader(stbuff)) {
       // Of a line before the first header only a header's 255 bytes count.
-      readinto(inf, maxline, line, stbuff);
+      readinto(inf, line, stbuff);
       fresh = true;
       headerline = line.number;
       // An ignored line is not looked at.
@@ -148,7 +162,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
     const auto add = [&](std::string_view piece, long number) {
       auto bodyp = std::make_unique<tline>();
       bodyp->info.assign(piece);
-      doc.bodylist.append(std::move(bodyp), doc.source, inf.line());
+      doc.bodylist.append(std::move(bodyp), doc.source, line.number);
       doc.bodyline.push_back(number);
       ++indexp->lines;
     };
@@ -157,20 +171,31 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
     // one empty line when the shaper keeps paragraphs and a body line
     // follows in the same section.
     long gap = 0;
+    // A body line goes to the shaper as it is read. A shaper that keeps
+    // every byte has each piece looked at as it comes; one that keeps 255
+    // has them looked at with the line, as a header is.
+    const auto body = [&](std::string_view piece, bool first) {
+      if (first) {
+        if (gap != 0 && paragraphs) add({}, gap);
+        gap = 0;
+        shape.begin(line.number);
+      }
+      if (keeps == std::string::npos) checkcontrols(doc, line.number, piece, paragraphs);
+      shape.add(piece, store);
+    };
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, needs, line, stbuff);
+      readinto(inf, line, stbuff, body);
       fresh = true;
       if (stbuff.len == 0) {
         if (gap == 0 && indexp->lines > 0) gap = line.number;
         continue;
       }
-      checkline(doc, line, stbuff, shape.needs(), paragraphs);
       if (beginsheader(stbuff)) {
+        checkline(doc, line, stbuff, maxline, false);
         headerline = line.number;
       } else {
-        if (gap != 0 && paragraphs) add({}, gap);
-        gap = 0;
-        shape.shape(line.bytes, line.number, store);
+        if (keeps != std::string::npos) checkline(doc, line, stbuff, keeps, paragraphs);
+        shape.end(store);
       }
     }
     doc.indexlist.append(std::move(indexp), doc.source, inf.line());

@@ -7,8 +7,10 @@
 #ifndef DOCUMENT_READER_H_
 #define DOCUMENT_READER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "document/document.h"
@@ -25,27 +27,37 @@ void extractname(linestr& stbuff);
 using storeline = std::function<void(std::string_view piece)>;
 
 // What turns each body line that is not empty into the body lines stored
-// for it.
+// for it. A line comes in pieces, so that none is held whole: begin(), then
+// add() for each piece, then end(); any of them may store.
 class lineshaper {
  public:
   virtual ~lineshaper() = default;
-  // The most bytes of a line that shape() uses; the reader keeps no more.
-  virtual std::size_t needs() const = 0;
+  // The most bytes of a line the shaper keeps (a longer line is cut, and a
+  // warning says so), or std::string::npos for all.
+  virtual std::size_t keeps() const = 0;
   // True when body lines are read as paragraphs: their tabs become blanks,
   // and a run of empty lines between two body lines of a section is kept as
   // one empty body line.
   virtual bool paragraphs() const = 0;
-  // Calls store(piece) for each body line that `line` becomes, in order.
-  // `line` holds the first needs() bytes of the source line `number`.
-  virtual void shape(std::string_view line, long number, const storeline& store) = 0;
+  // Source line `number` begins.
+  virtual void begin(long number) = 0;
+  virtual void add(std::string_view piece, const storeline& store) = 0;
+  virtual void end(const storeline& store) = 0;
 };
 
 // Stores each body line as it is, cut to 255 bytes.
 class storeasis final : public lineshaper {
  public:
-  std::size_t needs() const override { return maxline; }
+  std::size_t keeps() const override { return maxline; }
   bool paragraphs() const override { return false; }
-  void shape(std::string_view line, long, const storeline& store) override { store(line); }
+  void begin(long) override { line_.clear(); }
+  void add(std::string_view piece, const storeline&) override {
+    line_.append(piece.substr(0, maxline - std::min(maxline, line_.size())));
+  }
+  void end(const storeline& store) override { store(line_); }
+
+ private:
+  std::string line_;
 };
 
 // Reads all of `inf`, already open, into a document, after a UTF-8 byte-order

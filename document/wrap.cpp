@@ -1,25 +1,64 @@
 #include "document/wrap.h"
 
-#include "document/listformat.h"
+void wrapper::start() {
+  held_.clear();
+  from_ = 0;
+  blanksonly_ = true;
+  blanks_ = 0;
+  dropping_ = false;
+}
 
-void wrapline(std::string_view line, std::size_t width, listform form,
-              const std::function<void(std::string_view piece)>& piece) {
-  const std::size_t n = line.size();
-  // The end of the longest piece from p on that fits.
-  const auto fit = [&](std::size_t p) {
-    std::size_t w = 0;
-    for (std::size_t c; p < n && w + (c = shownwidth(line.substr(p, 1), form)) <= width; ++p)
-      w += c;
-    return p;
-  };
-  if (line.find_first_not_of(' ') == std::string_view::npos) {
-    piece(line.substr(0, fit(0)));
+std::size_t wrapper::fit(std::size_t at) const {
+  std::size_t w = 0;
+  for (std::size_t c;
+       at < held_.size() && w + (c = shownwidth(held_.substr(at, 1), form_)) <= width_; ++at)
+    w += c;
+  return at;
+}
+
+void wrapper::add(std::string_view text, const takepiece& piece) {
+  if (blanksonly_) {
+    const std::size_t word = text.find_first_not_of(' ');
+    if (word == std::string_view::npos) {
+      blanks_ += text.size();
+      return;
+    }
+    // Not a line of blanks only: its leading blanks make whole pieces while
+    // more than a width of them is left, the rest go with what follows.
+    blanks_ += word;
+    for (; blanks_ > width_; blanks_ -= width_) piece(std::string(width_, ' '));
+    held_.assign(blanks_, ' ');
+    blanksonly_ = false;
+    text.remove_prefix(word);
+  }
+  if (dropping_) {
+    const std::size_t word = text.find_first_not_of(' ');
+    if (word == std::string_view::npos) return;
+    dropping_ = false;
+    text.remove_prefix(word);
+  }
+  held_.append(text);
+  settle(false, piece);
+}
+
+void wrapper::finish(const takepiece& piece) {
+  if (blanksonly_) {
+    if (blanks_ > 0) piece(std::string(std::min(blanks_, width_), ' '));
     return;
   }
-  for (std::size_t p = 0; p < n;) {
+  if (!dropping_) settle(true, piece);
+}
+
+void wrapper::settle(bool final, const takepiece& piece) {
+  const std::string_view line = held_;
+  std::size_t p = from_;
+  // With more than a width left a piece cannot reach the end of what is
+  // held, so it is settled; at the end every piece is.
+  while (p < line.size() && (final || line.size() - p > width_)) {
     const std::size_t e = fit(p);
-    if (e == n) {
+    if (e == line.size()) {
       piece(line.substr(p));
+      p = e;
       break;
     }
     // The last blank at or before e, not before p, and the run of blanks it
@@ -35,7 +74,16 @@ void wrapline(std::string_view line, std::size_t width, listform form,
       continue;
     }
     piece(line.substr(p, r - p));
-    while (q < n && line[q] == ' ') ++q;
+    while (q < line.size() && line[q] == ' ') ++q;
     p = q;
+    // The run may go on in what comes next.
+    if (p == line.size()) dropping_ = true;
   }
+  // Keep what is held to about a piece: drop what is settled once it is
+  // most of the buffer.
+  if (p >= held_.size() / 2) {
+    held_.erase(0, p);
+    p = 0;
+  }
+  from_ = p;
 }

@@ -5,11 +5,17 @@
 // within the width, and the run is dropped; a word longer than the width is
 // split at the width. Blanks inside a piece and the leading blanks of the line
 // stay. A line of blanks only stays one line, cut to the width.
+//
+// The wrapper takes a line in parts, as it is read, and gives each piece as
+// soon as it is settled, holding no more than a piece's width of the line
+// (and counting, not holding, the blanks of a line that has only blanks so
+// far). Time is linear in the line.
 #ifndef DOCUMENT_WRAP_H_
 #define DOCUMENT_WRAP_H_
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "document/listformat.h"
@@ -17,10 +23,38 @@
 inline constexpr std::size_t minwrap = 8;
 inline constexpr std::size_t maxwrap = 255;
 
-// Calls piece(p) for each piece of `line` for a screen `width` (minwrap to
-// maxwrap) characters wide, counted as `form` writes them, in order, as it
-// is found; none is empty. Time is linear in the line.
-void wrapline(std::string_view line, std::size_t width, listform form,
-              const std::function<void(std::string_view piece)>& piece);
+// Each piece found, none empty, in order.
+using takepiece = std::function<void(std::string_view piece)>;
+
+class wrapper {
+ public:
+  // For a screen `width` (minwrap to maxwrap) characters wide, counted as
+  // `form` writes them.
+  wrapper(std::size_t width, listform form) : width_(width), form_(form) {}
+
+  // A new line begins.
+  void start();
+  // The next part of the line.
+  void add(std::string_view text, const takepiece& piece);
+  // The line ends: gives the pieces left.
+  void finish(const takepiece& piece);
+
+ private:
+  // The end of the longest piece from at on that fits.
+  std::size_t fit(std::size_t at) const;
+  // Gives the pieces settled while `final` is false, all when true.
+  void settle(bool final, const takepiece& piece);
+
+  const std::size_t width_;
+  const listform form_;
+  // The line from the start of the next piece, at held_[from_] on.
+  std::string held_;
+  std::size_t from_ = 0;
+  // While the line has been blanks only: how many.
+  bool blanksonly_ = true;
+  std::size_t blanks_ = 0;
+  // True while the blanks after a break are being dropped.
+  bool dropping_ = false;
+};
 
 #endif  // DOCUMENT_WRAP_H_

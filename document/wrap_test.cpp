@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "document/listformat.h"
+#include "testing/wholeline.h"
 
 namespace {
 
-std::vector<std::string> wrap(const std::string& line, std::size_t width) {
+// The pieces of `line`, given to the wrapper in parts of `part` bytes.
+std::vector<std::string> wrap(const std::string& line, std::size_t width,
+                              std::size_t part = std::string::npos) {
   std::vector<std::string> pieces;
-  wrapline(line, width, listform::transfer, [&](std::string_view p) { pieces.emplace_back(p); });
+  const takepiece take = [&](std::string_view p) { pieces.emplace_back(p); };
+  wrapper w(width, listform::transfer);
+  w.start();
+  for (std::size_t at = 0; at < line.size(); at += part) w.add(line.substr(at, part), take);
+  w.finish(take);
   return pieces;
 }
 
@@ -51,7 +59,28 @@ TEST(WrapTest, Pieces) {
       {"a quote counts two", "say \"hi\" now", 8, {"say", "\"hi\"", "now"}},
       {"a quote at the edge moves on", "abcdefg\"", 8, {"abcdefg", "\""}},
   };
-  for (const row& r : rows) EXPECT_EQ(wrap(r.line, r.width), r.pieces) << r.label;
+  for (const row& r : rows) {
+    EXPECT_EQ(wrap(r.line, r.width), r.pieces) << r.label;
+    // In parts as small as a byte, the same pieces.
+    for (std::size_t part : {1, 3, 7}) EXPECT_EQ(wrap(r.line, r.width, part), r.pieces) << r.label;
+  }
+}
+
+// Random lines of blanks, words, quotes and codes, in random parts: the
+// pieces of the line wrapped whole.
+TEST(WrapTest, PartsWrapAsTheWholeLine) {
+  std::mt19937 random(23);
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string line;
+    for (unsigned k = random() % 200; k > 0; --k) {
+      const unsigned r = random() % 10;
+      line += r < 4 ? ' ' : r == 4 ? '"' : r == 5 ? '\x87' : static_cast<char>('a' + r);
+    }
+    if (line.empty()) line = " ";
+    const std::size_t width = minwrap + random() % 12;
+    EXPECT_EQ(wrap(line, width, 1 + random() % 40), wholewrapped(line, width, listform::transfer))
+        << trial << ": \"" << line << "\" " << width;
+  }
 }
 
 // A long paragraph keeps every non-blank byte, in order, in pieces that fit.
@@ -61,11 +90,11 @@ TEST(WrapTest, ParagraphKeepsItsWords) {
   paragraph.erase(0, 1);
   for (std::size_t width : {minwrap, std::size_t{21}, std::size_t{22}, maxwrap}) {
     std::string joined;
-    wrapline(paragraph, width, listform::transfer, [&](std::string_view piece) {
+    for (const std::string& piece : wrap(paragraph, width)) {
       EXPECT_LE(shownwidth(piece), width);
       EXPECT_FALSE(piece.empty());
-      joined += (joined.empty() ? "" : " ") + std::string(piece);
-    });
+      joined += (joined.empty() ? "" : " ") + piece;
+    }
     EXPECT_EQ(joined, paragraph) << width;
   }
 }

@@ -5,7 +5,8 @@
 std::string_view converter::line(std::string_view text, std::string_view source, long number) {
   cvtline(cvts_, text, converted_, left_);
   foreachleft(converted_, left_, [&](std::string_view sequence) {
-    unconverted_(source, number, sequence, converted_);
+    // A line read whole is never cut, so a byte left is never a cut's.
+    unconverted_(source, number, sequence, {});
   });
   return converted_;
 }

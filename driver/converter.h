@@ -18,8 +18,11 @@ class converter {
   // `cvts` outlives the converter.
   explicit converter(const tcvtlist& cvts) : cvts_(cvts), unconverted_(cvts) {}
 
-  // Line `number` of `source`, converted whole; valid until the next call.
+  // A part of line `number` of `source`, converted; valid until the next
+  // call. A line converts alike in parts split before a byte that cannot be
+  // part of a candidate (incandidate()).
   std::string_view line(std::string_view text, std::string_view source, long number);
+  bool incandidate(unsigned char b) const { return cvts_.scan().incandidate(b); }
   // Converts every stored body line of `doc` in place, then every name.
   void body(tdocument& doc);
   void names(tdocument& doc);

@@ -8,47 +8,106 @@
 
 namespace {
 
-// `line` with each tab turned into blanks up to the next multiple of 8
-// columns, as expand(1) does; a UTF-8 character takes one column, as in an
-// editor. Kept in `out`.
-std::string_view expandtabs(std::string_view line, std::string& out) {
-  out.clear();
-  std::size_t column = 0;
-  for (std::size_t k = 0; k < line.size();) {
-    if (line[k] == '\t') {
-      const std::size_t next = (column / 8 + 1) * 8;
-      out.append(next - column, ' ');
-      column = next;
-      ++k;
-      continue;
-    }
-    const std::size_t n = std::max<std::size_t>(1, utf8sequence(line, k));
-    out.append(line.substr(k, n));
-    ++column;
-    k += n;
-  }
-  return out;
-}
-
-// A line is read whole, its tabs turned into blanks, converted, and wrapped
-// to the width; each piece is a body line.
-class wrapshaper final : public lineshaper {
+// Turns each tab into blanks up to the next multiple of 8 columns, as
+// expand(1) does; a UTF-8 character takes one column, as in an editor. A
+// line comes in parts: a character cut at the end of one waits for the next.
+class tabexpander {
  public:
-  wrapshaper(std::size_t width, listform form, converter& convert, std::string_view source)
-      : width_(width), form_(form), convert_(convert), source_(source) {}
-  std::size_t needs() const override { return std::string::npos; }
-  bool paragraphs() const override { return true; }
-  void shape(std::string_view line, long number, const storeline& store) override {
-    if (line.find('\t') != std::string_view::npos) line = expandtabs(line, expanded_);
-    wrapline(convert_.line(line, source_, number), width_, form_, store);
+  void start() {
+    column_ = 0;
+    waiting_.clear();
+  }
+  // The next part, expanded; `final` for the line's end. Valid until the
+  // next call.
+  std::string_view add(std::string_view part, bool final) {
+    if (!waiting_.empty()) {
+      joined_.assign(waiting_).append(part);
+      waiting_.clear();
+      part = joined_;
+    }
+    if (!final) {
+      const std::size_t cut = incomplete(part);
+      waiting_.assign(part.substr(cut));
+      part = part.substr(0, cut);
+    }
+    const bool tabs = part.find('\t') != std::string_view::npos;
+    if (tabs) out_.clear();
+    for (std::size_t k = 0; k < part.size();) {
+      if (part[k] == '\t') {
+        const std::size_t next = (column_ / 8 + 1) * 8;
+        out_.append(next - column_, ' ');
+        column_ = next;
+        ++k;
+        continue;
+      }
+      const std::size_t n = std::max<std::size_t>(1, utf8sequence(part, k));
+      if (tabs) out_.append(part.substr(k, n));
+      ++column_;
+      k += n;
+    }
+    return tabs ? std::string_view(out_) : part;
   }
 
  private:
-  const std::size_t width_;
-  const listform form_;
+  // Where a character that the end of `part` cuts begins: a lead byte
+  // followed by fewer continuation bytes than it announces; part.size() for
+  // none.
+  static std::size_t incomplete(std::string_view part) {
+    for (std::size_t back = 1; back <= 3 && back <= part.size(); ++back) {
+      const auto b = static_cast<unsigned char>(part[part.size() - back]);
+      if (iscontinuation(b)) continue;
+      return utf8length(b) > back ? part.size() - back : part.size();
+    }
+    return part.size();
+  }
+
+  std::size_t column_ = 0;
+  std::string waiting_;
+  std::string joined_;
+  std::string out_;
+};
+
+// A line is read in parts: its tabs are turned into blanks, it is converted
+// up to the last byte that can be part of no key (the conversion of the rest
+// waits for more), and wrapped to the width as it goes; each piece is a body
+// line, stored as soon as it is settled.
+class wrapshaper final : public lineshaper {
+ public:
+  wrapshaper(std::size_t width, listform form, converter& convert, std::string_view source)
+      : convert_(convert), source_(source), wrap_(width, form) {}
+  std::size_t keeps() const override { return std::string::npos; }
+  bool paragraphs() const override { return true; }
+  void begin(long number) override {
+    number_ = number;
+    tabs_.start();
+    waiting_.clear();
+    wrap_.start();
+  }
+  void add(std::string_view piece, const storeline& store) override {
+    waiting_.append(tabs_.add(piece, false));
+    const auto sync = std::find_if(waiting_.rbegin(), waiting_.rend(), [&](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return b < 0x80 && !convert_.incandidate(b);
+    });
+    const std::size_t at = static_cast<std::size_t>(waiting_.rend() - sync) - 1;
+    if (sync == waiting_.rend() || at == 0) return;
+    wrap_.add(convert_.line(std::string_view(waiting_).substr(0, at), source_, number_), store);
+    waiting_.erase(0, at);
+  }
+  void end(const storeline& store) override {
+    waiting_.append(tabs_.add({}, true));
+    wrap_.add(convert_.line(waiting_, source_, number_), store);
+    wrap_.finish(store);
+  }
+
+ private:
   converter& convert_;
   const std::string source_;
-  std::string expanded_;
+  long number_ = 0;
+  tabexpander tabs_;
+  // Expanded bytes not yet converted.
+  std::string waiting_;
+  wrapper wrap_;
 };
 
 }  // namespace

@@ -2,21 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "document/wrap.h"
 #include "foundation/warnings.h"
 #include "testing/memchannel.h"
 #include "testing/tables.h"
+#include "testing/wholeline.h"
 
 namespace {
 
 // The document read from `source` with the shaper for `wrap`, its body
 // converted as the run converts it, as "line:text" strings.
 std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
-                                   const std::string& source) {
+                                   const std::string& source,
+                                   std::size_t buffer = textfile::defaultbuffer) {
   memchannel bytes(source);
-  textfile inf;
+  textfile inf(buffer);
   inf.reset(bytes);
   converter convert(cvts);
   const auto shaper = makeshaper(wrap, listform::transfer, convert, inf.shownname());
@@ -59,6 +63,33 @@ TEST(ShaperTest, PlainAndWrapped) {
   wrapped.push_back("4:\xE9");
   EXPECT_EQ(shapebody(cvts, 8, source), wrapped);
   EXPECT_EQ(warnings().take(), (std::vector<std::string>{unconverted}));
+}
+
+// A line comes to the shaper in the parts the text file's buffer holds: with
+// tables whose keys hold blanks or not, tabs, quotes and UTF-8 characters
+// cut between parts, the body lines of each line wrapped whole.
+TEST(ShaperTest, PartsShapeAsTheWholeLine) {
+  randomtext text(26, std::string("ab \t\"\xCF\x80\xE2\x86\x92", 10));
+  std::mt19937& random = text.random;
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<entry> entries;
+    for (unsigned n = random() % 6; n > 0; --n)
+      entries.push_back({text(1 + random() % 3), 128 + static_cast<int>(random() % 128)});
+    const tcvtlist cvts = maketable(entries);
+    const std::size_t width = minwrap + random() % 20;
+    std::string source = "[A]\r\n";
+    std::vector<std::string> expected;
+    for (int line = 2; line < 6; ++line) {
+      std::string t = text(1 + random() % 120);
+      for (char& c : t)
+        if (c == '\r' || c == '\n' || c == '\x1A' || c == '[') c = 'a';
+      source += t + "\r\n";
+      for (const std::string& p : wholeshaped(cvts, t, width, listform::transfer))
+        expected.push_back(std::to_string(line) + ":" + p.substr(0, maxline));
+    }
+    EXPECT_EQ(shapebody(cvts, width, source, 1 + random() % 9), expected) << trial;
+  }
+  warnings().take();
 }
 
 // An empty table converts nothing on purpose, and tells nothing.

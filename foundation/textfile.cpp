@@ -139,7 +139,6 @@ void textfile::open(bytechannel& channel, state m) {
   lineend_ = cr;
   result_ = 0;
   nextline_ = lastline_ = 1;
-  cut_ = 0;
 }
 
 void textfile::reset() {
@@ -290,25 +289,18 @@ void textfile::scanline(Keep&& keep) {
 
 std::size_t textfile::readline(std::span<unsigned char> dest) {
   std::size_t kept = 0;
-  std::size_t length = 0;  // bytes of the line, kept or not
   scanline([&](const unsigned char* p, std::size_t n) {
     const std::size_t take = std::min(n, dest.size() - kept);
     if (take > 0) std::memcpy(dest.data() + kept, p, take);
     kept += take;
-    length += n;
   });
-  cut_ = length - kept;
   return kept;
 }
 
-void textfile::readline(std::string& dest, std::size_t max) {
-  dest.clear();
-  std::size_t length = 0;  // bytes of the line, kept or not
+void textfile::readpieces(const std::function<void(std::string_view piece)>& piece) {
   scanline([&](const unsigned char* p, std::size_t n) {
-    dest.append(reinterpret_cast<const char*>(p), std::min(n, max - dest.size()));
-    length += n;
+    if (n > 0) piece({reinterpret_cast<const char*>(p), n});
   });
-  cut_ = length - dest.size();
 }
 
 std::int32_t textfile::readinteger() {

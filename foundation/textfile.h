@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,8 +90,8 @@ class textfile {
   // The number of the line last read by readline (1 for the first), or of
   // the line the next byte is on before any.
   long line() const { return lastline_; }
-  // How many bytes of the line last read did not fit and were skipped.
-  std::size_t cut() const { return cut_; }
+  // The number of the line the next byte is on.
+  long nextline() const { return nextline_; }
 
   // Skips the bytes EF BB BF (a UTF-8 byte-order mark) when the text starts
   // with them. Call before reading anything.
@@ -115,9 +116,9 @@ class textfile {
   void readline(textstring<N>& s) {
     s.len = static_cast<std::uint8_t>(readline(std::span<unsigned char>(s.data)));
   }
-  // As readline, keeping at most `max` bytes of the line in `dest` (an
-  // exhausted memory stops with 203).
-  void readline(std::string& dest, std::size_t max);
+  // As readline, handing the bytes of the line to piece() as they lie in the
+  // buffer, in order, none empty, so that no line is held whole.
+  void readpieces(const std::function<void(std::string_view piece)>& piece);
   // Skips to and consumes the next line end.
   void skipline() { readline(std::span<unsigned char>()); }
   // Skips bytes of 0x20 and below (crossing line ends, stopping at Ctrl-Z),
@@ -187,7 +188,6 @@ class textfile {
   int resulterr_ = 0;           // its errno, for the reason
   long nextline_ = 1;           // the line the next byte is on
   long lastline_ = 1;           // the line last read
-  std::size_t cut_ = 0;
 };
 
 #endif  // FOUNDATION_TEXTFILE_H_

@@ -22,6 +22,7 @@
 #include "testing/memchannel.h"
 #include "testing/shapers.h"
 #include "testing/stoptrap.h"
+#include "testing/wholeline.h"
 
 namespace {
 
@@ -74,12 +75,21 @@ void readandwrite(std::string_view input, std::size_t width) {
   memchannel source(input);
   storeasis asis;
   eachline wrap([width](std::string_view line, long, const storeline& store) {
+    // In two parts, the pieces of the line wrapped whole.
+    std::vector<std::string> pieces;
+    const takepiece take = [&](std::string_view piece) { pieces.emplace_back(piece); };
+    wrapper w(width, listform::transfer);
+    w.start();
+    w.add(line.substr(0, line.size() / 2), take);
+    w.add(line.substr(line.size() / 2), take);
+    w.finish(take);
+    require(pieces == wholewrapped(line, width, listform::transfer));
     std::string joined;
-    wrapline(line, width, listform::transfer, [&](std::string_view piece) {
+    for (const std::string& piece : pieces) {
       require(!piece.empty() && shownwidth(piece) <= width);
       joined += piece;
       store(piece);
-    });
+    }
     require(nonblank(joined) == nonblank(line));
   });
   std::optional<tdocument> doc;

@@ -15,15 +15,20 @@ template <class F>
 class eachline final : public lineshaper {
  public:
   explicit eachline(F f, bool paragraphs = false) : f_(std::move(f)), paragraphs_(paragraphs) {}
-  std::size_t needs() const override { return std::string::npos; }
+  std::size_t keeps() const override { return std::string::npos; }
   bool paragraphs() const override { return paragraphs_; }
-  void shape(std::string_view line, long number, const storeline& store) override {
-    f_(line, number, store);
+  void begin(long number) override {
+    number_ = number;
+    line_.clear();
   }
+  void add(std::string_view piece, const storeline&) override { line_.append(piece); }
+  void end(const storeline& store) override { f_(line_, number_, store); }
 
  private:
   F f_;
   bool paragraphs_;
+  long number_ = 0;
+  std::string line_;
 };
 
 #endif  // TESTING_SHAPERS_H_
