@@ -1,10 +1,10 @@
 // The part of a run that --wrap chooses: what each body line becomes.
 // Without --wrap a line is stored as it is, cut to 255 bytes (storeasis,
 // document/reader.h), and converted once the whole source is read. With
-// --wrap the width counts calculator characters, so each line is read
-// whole, its tabs turned into blanks, converted as it is read, and wrapped,
-// each piece a body line of its own; paragraphs keep an empty line between
-// them.
+// --wrap the width counts calculator characters, so each line, however long,
+// has its tabs turned into blanks, is converted and is wrapped as it is
+// read, each piece a body line of its own; paragraphs keep an empty line
+// between them.
 #ifndef DRIVER_SHAPER_H_
 #define DRIVER_SHAPER_H_
 
