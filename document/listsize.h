@@ -41,7 +41,7 @@ std::size_t memoryneeded(const stringlist& list);
 // merged; a string takes at least 5 bytes (its prolog and length), so no
 // calculator holds a list of more strings. A string's 5-nibble length field
 // counts itself and two nibbles a character.
-inline constexpr std::size_t largestmemory = (32 + 2 * 128) * 1024;
+inline constexpr std::size_t largestmemory = std::size_t{32 + 2 * 128} * 1024;
 inline constexpr std::size_t maxheldstrings = largestmemory / 5;
 inline constexpr std::size_t maxstringlength = (0xFFFFF - 5) / 2;
 
