@@ -1,6 +1,5 @@
 #include "conversion/cvtlist.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,10 +13,6 @@ tcvtlist readcvtlist(textfile& inf) {
   while (!inf.eof() && !inf.eoln()) {
     auto convt = std::make_unique<tcvt>();
     inf.readline(convt->inp);
-    if (std::memchr(convt->inp.data, lf, convt->inp.len) != nullptr) {
-      warnings().note("table lf", inf.shownname(), inf.line(),
-                      [] { return "key line: " + std::string(lonelf); });
-    }
     const std::int32_t code = inf.readinteger();
     convt->out = static_cast<std::uint8_t>(code);
     if (code < 0 || code > 255) {

@@ -21,8 +21,8 @@ inline constexpr const char* cvtfilename = "cvt.lst";
 
 // Reads the entries of `inf`, already open, after a UTF-8 byte-order mark if
 // the text starts with one. Stops with 106 for a bad code. Warns of a table
-// that has bytes but no entry, of key lines holding an LF kept as a byte, and
-// of codes outside 0 to 255, which keep their low 8 bits.
+// that has bytes but no entry, and of codes outside 0 to 255, which keep
+// their low 8 bits.
 tcvtlist readcvtlist(textfile& inf);
 
 // Opens the table file `name` ("cvt.lst" in the current directory unless

@@ -84,15 +84,13 @@ std::size_t nextcontrol(std::string_view text, std::size_t at) {
   return k;
 }
 
-// Notes the control bytes of `text`, from `line`: an LF kept as a byte, and
-// tabs (unless the shaper turns them into blanks) and other control bytes,
-// which the calculator shows as small boxes.
+// Notes the control bytes of `text`, from `line`: tabs (unless the shaper
+// turns them into blanks) and other control bytes, which the calculator
+// shows as small boxes.
 void checkcontrols(const tdocument& doc, long line, std::string_view text, bool tabsexpanded) {
   for (std::size_t k = nextcontrol(text, 0); k < text.size(); k = nextcontrol(text, k + 1)) {
     const auto b = static_cast<unsigned char>(text[k]);
-    if (b == lf) {
-      warnings().note("lone lf", doc.source, line, [] { return std::string(lonelf); });
-    } else if (b == '\t') {
+    if (b == '\t') {
       if (!tabsexpanded) {
         warnings().note("tab", doc.source, line, [] {
           return std::string(

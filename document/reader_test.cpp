@@ -65,7 +65,7 @@ TEST(ReaderTest, Sections) {
       {"empty source", "", " /"},
       {"ctrl-z ends source", "[A]\r\nx\x1A\r\ny\r\n", "A(1) / x"},
       {"unix text", "junk\n[A]\nx\n\ny\n[B]\nz", "A(2)|B(1) / x|y|z"},
-      {"lone lf in a dos text is data", "[A]\r\nx\ny\r\n", "A(1) / x\ny"},
+      {"a lone lf in a dos text ends a line", "[A]\r\nx\ny\r\n", "A(2) / x|y"},
   };
   for (const row& r : rows) EXPECT_EQ(readdoc(r.source), r.sections) << r.label;
 }

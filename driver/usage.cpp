@@ -46,7 +46,7 @@ std::string usagetext() {
                     "no names at all calclist shows its banner. Options may stand anywhere; name\n"
                     "a file that begins with - as ./-x, or after --.\n"
                     "\n"
-                    "Lines end with CR LF or CR; a text without any CR ends its lines with LF.\n"
+                    "Lines end with CR LF, CR or LF.\n"
                     "\n"
                     "The manual:          %s (and man calclist)\n"
                     "The installed table: %s\n",

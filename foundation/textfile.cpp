@@ -135,8 +135,6 @@ void textfile::open(bytechannel& channel, state m) {
   state_ = m;
   pos_ = end_ = 0;
   physicalend_ = false;
-  decided_ = false;
-  lineend_ = cr;
   result_ = 0;
   nextline_ = lastline_ = 1;
 }
@@ -181,10 +179,6 @@ void textfile::close() {
 }
 
 bool textfile::fill() {
-  if (!decided_) {
-    lookahead();
-    return pos_ < end_;
-  }
   if (physicalend_) return false;
   const long n = channel_->read(buffer_.data(), buffer_.size());
   if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
@@ -204,30 +198,12 @@ bool textfile::readmore() {
   return n > 0;
 }
 
-void textfile::lookahead() {
-  decided_ = true;
-  // The first CR or Ctrl-Z; up to it the buffer grows, so a text without a
-  // CR is held whole.
-  std::size_t scanned = pos_;
-  for (;;) {
-    const unsigned char* p = buffer_.data();
-    while (scanned < end_ && p[scanned] != cr && p[scanned] != ctrlz) ++scanned;
-    if (scanned < end_ || !readmore()) break;
-  }
-  const bool hascr = scanned < end_ && buffer_[scanned] == cr;
-  const bool haslf = std::memchr(buffer_.data() + pos_, lf, scanned - pos_) != nullptr;
-  lineend_ = !hascr && haslf ? lf : cr;
-}
-
 void textfile::skipbom() {
-  static constexpr unsigned char bom[] = {0xEF, 0xBB, 0xBF};
-  if (!decided_) lookahead();
-  if (end_ - pos_ >= sizeof bom && std::memcmp(buffer_.data() + pos_, bom, sizeof bom) == 0)
-    pos_ += sizeof bom;
+  static constexpr char bom[] = {'\xEF', '\xBB', '\xBF'};
+  if (startswith({bom, sizeof bom})) pos_ += sizeof bom;
 }
 
 bool textfile::startswith(std::string_view prefix) {
-  if (!decided_) lookahead();
   // A short read may give fewer bytes than the prefix: gather them.
   while (end_ - pos_ < prefix.size() && readmore()) continue;
   return end_ - pos_ >= prefix.size() &&
@@ -236,7 +212,6 @@ bool textfile::startswith(std::string_view prefix) {
 
 std::string textfile::readrest() {
   std::string rest;
-  if (!decided_) lookahead();
   do {
     rest.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);
     pos_ = end_;
@@ -256,14 +231,15 @@ bool textfile::eof() {
 
 bool textfile::eoln() {
   const int b = peek();
-  return b < 0 || b == ctrlz || b == lineend_;
+  return b < 0 || b == ctrlz || b == cr || b == lf;
 }
 
 void textfile::consumelineend() {
-  if (peek() != lineend_) return;
+  const int b = peek();
+  if (b != cr && b != lf) return;
   ++pos_;
   ++nextline_;
-  if (lineend_ == cr && peek() == lf) ++pos_;
+  if (b == cr && peek() == lf) ++pos_;
 }
 
 template <class Keep>
@@ -273,11 +249,13 @@ void textfile::scanline(Keep&& keep) {
   while (pos_ < end_ || fill()) {
     const unsigned char* first = buffer_.data() + pos_;
     const unsigned char* last = buffer_.data() + end_;
-    // The line ends at the first line end or Ctrl-Z, whichever comes first.
-    const auto* brk = static_cast<const unsigned char*>(std::memchr(first, lineend_, last - first));
-    if (brk == nullptr) brk = last;
-    const auto* z = static_cast<const unsigned char*>(std::memchr(first, ctrlz, brk - first));
-    if (z != nullptr) brk = z;
+    // The line ends at the first LF, CR or Ctrl-Z, whichever comes first;
+    // each search looks no further than the one before found.
+    const unsigned char* brk = last;
+    for (const unsigned char stop : {lf, cr, ctrlz}) {
+      const void* found = std::memchr(first, stop, static_cast<std::size_t>(brk - first));
+      if (found != nullptr) brk = static_cast<const unsigned char*>(found);
+    }
     const auto n = static_cast<std::size_t>(brk - first);
     keep(first, n);
     pos_ += n;
@@ -306,7 +284,7 @@ void textfile::readpieces(const std::function<void(std::string_view piece)>& pie
 std::int32_t textfile::readinteger() {
   int b;
   while ((b = peek()) >= 0 && b != ctrlz && b <= 0x20) {
-    if (b == lineend_) {
+    if (b == cr || b == lf) {
       consumelineend();
     } else {
       ++pos_;

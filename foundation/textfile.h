@@ -1,8 +1,7 @@
-// Text files as DOS, Windows, Linux and macOS write them. A CR ends a line;
-// an LF directly after that CR belongs to the line end, and an LF anywhere
-// else is an ordinary byte. A text without any CR before its end, holding an
-// LF, is a Unix text instead: there every LF ends a line. A Ctrl-Z, or the
-// physical end, ends the text: nothing after the first Ctrl-Z is ever read.
+// Text files as DOS, Windows, Linux and macOS write them: CR LF, a lone CR
+// and a lone LF each end a line, so a file that mixes them still reads as
+// lines, and nothing is read ahead. A Ctrl-Z, or the physical end, ends the
+// text: nothing after the first Ctrl-Z is ever read.
 // Written lines end with CR LF. An empty name means standard input for
 // reading and standard output for writing.
 //
@@ -34,10 +33,6 @@
 inline constexpr unsigned char cr = 0x0D;
 inline constexpr unsigned char lf = 0x0A;
 inline constexpr unsigned char ctrlz = 0x1A;
-
-// What a warning says of an LF in a text that has CR line ends.
-inline constexpr std::string_view lonelf =
-    "an LF without a CR before it is kept as a byte of the line, as the file has CR line ends";
 
 // What messages call the standard streams a text file is bound to by the
 // empty name.
@@ -104,12 +99,11 @@ class textfile {
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();
-  // True at eof() or when the next byte ends a line (a CR; an LF in a Unix
-  // text).
+  // True at eof() or when the next byte ends a line (a CR or an LF).
   bool eoln();
   // Collects the bytes up to the next line end, Ctrl-Z or end, keeping at
   // most dest.size() of them, skips the rest of the line and consumes the
-  // line end (a CR and an LF directly after it; an LF in a Unix text). Never
+  // line end (a CR and an LF directly after it, or a lone LF). Never
   // consumes a Ctrl-Z. Returns the number of bytes kept.
   std::size_t readline(std::span<unsigned char> dest);
   template <std::size_t N>
@@ -159,9 +153,6 @@ class textfile {
   // Reads more bytes after those held, growing the buffer when it is full;
   // false at the physical end.
   bool readmore();
-  // Before the first byte is read: reads ahead up to the first CR or Ctrl-Z
-  // (all of a text without either) and decides which byte ends a line.
-  void lookahead();
   // Consumes a line end at the next byte, if there is one.
   void consumelineend();
   // Calls keep(bytes, count) on the pieces of the next line, as they lie in
@@ -182,12 +173,10 @@ class textfile {
   std::size_t pos_ = 0;  // input: next byte; output: bytes held
   std::size_t end_ = 0;  // input: bytes in the buffer
   bool physicalend_ = false;
-  bool decided_ = false;
-  unsigned char lineend_ = cr;  // what ends a line: CR, or LF in a Unix text
-  int result_ = 0;              // first failure of the current write statement
-  int resulterr_ = 0;           // its errno, for the reason
-  long nextline_ = 1;           // the line the next byte is on
-  long lastline_ = 1;           // the line last read
+  int result_ = 0;     // first failure of the current write statement
+  int resulterr_ = 0;  // its errno, for the reason
+  long nextline_ = 1;  // the line the next byte is on
+  long lastline_ = 1;  // the line last read
 };
 
 #endif  // FOUNDATION_TEXTFILE_H_
