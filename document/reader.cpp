@@ -116,12 +116,28 @@ void checkline(const tdocument& doc, const sourceline& line, const linestr& stbu
   checkcontrols(doc, line.number, stbuff.view(), tabsexpanded);
 }
 
+// Warns when a Ctrl-Z ended the text with bytes after it, which are not read.
+void noteearlyend(const tdocument& doc, textfile& inf) {
+  if (!inf.endsearly()) return;
+  warnings().note("ctrl-z", doc.source, inf.nextline(), [] {
+    return std::string("a Ctrl-Z ends the text here: the bytes after it are not read");
+  });
+}
+
 }  // namespace
 
 void extractname(linestr& stbuff) {
   for (std::size_t i = 1; i < stbuff.len && stbuff.data[i] != ']'; ++i)
     stbuff.data[i - 1] = stbuff.data[i];
   stbuff.len = stbuff.len >= 2 ? static_cast<std::uint8_t>(stbuff.len - 2) : 0;
+}
+
+std::string documentname(std::string_view name) {
+  if (name.empty()) return "Text";
+  name = name.substr(name.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::string(name.substr(0, maxline - 2));
 }
 
 tdocument readsections(textfile& inf, lineshaper& shape) {
@@ -135,34 +151,26 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
   // True while the buffer holds a line just read, not a name left by an
   // extraction; only such a line is a header of the source.
   bool fresh = false;
-  bool sawheader = false;
   long headerline = 0;
-  // After the first pass the buffer already holds the header that ended the
-  // previous body, or a name that itself begins with "[" and is extracted
-  // again; so the first loop reads only the preamble.
-  while (!inf.eof()) {
-    while (!inf.eof() && !beginsheader(stbuff)) {
-      // Of a line before the first header only a header's 255 bytes count.
-      readinto(inf, line, stbuff);
-      fresh = true;
-      headerline = line.number;
-      // An ignored line is not looked at.
-      if (beginsheader(stbuff)) checkline(doc, line, stbuff, maxline, false);
-    }
-    if (fresh && beginsheader(stbuff)) {
-      checkheader(doc, headerline, stbuff);
-      sawheader = true;
-    }
-    extractname(stbuff);
-    fresh = false;
-    auto indexp = std::make_unique<tindex>();
-    indexp->info = stbuff;
+  // Until the first header the lines read may be a document without header
+  // lines, one section: they are read as its body, and dropped, with what
+  // was noted of them, when a header comes after all. That section holds no
+  // more than a list does; the line that would overflow it is kept for the
+  // stop.
+  bool preamble = true;
+  long overflow = 0;
+  // Reads a section's body up to the next header or the end.
+  const auto readbody = [&](tindex& indexp) {
     const auto add = [&](std::string_view piece, long number) {
+      if (preamble && doc.bodylist.count() == maxcollection) {
+        if (overflow == 0) overflow = line.number;
+        return;
+      }
       auto bodyp = std::make_unique<tline>();
       bodyp->info.assign(piece);
       doc.bodylist.append(std::move(bodyp), doc.source, line.number);
       doc.bodyline.push_back(number);
-      ++indexp->lines;
+      ++indexp.lines;
     };
     const storeline store = [&](std::string_view piece) { add(piece, line.number); };
     // The first of a run of empty lines after a stored body line; kept as
@@ -185,7 +193,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
       readinto(inf, line, stbuff, body);
       fresh = true;
       if (stbuff.len == 0) {
-        if (gap == 0 && indexp->lines > 0) gap = line.number;
+        if (gap == 0 && indexp.lines > 0) gap = line.number;
         continue;
       }
       if (beginsheader(stbuff)) {
@@ -196,9 +204,48 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
         shape.end(store);
       }
     }
+  };
+
+  tindex first{};
+  readbody(first);
+  if (!beginsheader(stbuff)) {
+    // No header line at all: one section named after the source.
+    if (line.number == 0) {
+      warnings().note("empty", doc.source, 0,
+                      [] { return std::string("the source is empty: the list is empty"); });
+    } else {
+      if (overflow != 0) doc.bodylist.append(std::make_unique<tline>(), doc.source, overflow);
+      auto indexp = std::make_unique<tindex>(first);
+      indexp->info.assign(documentname(inf.name()));
+      warnings().note("no header", doc.source, 0, [&] {
+        return "no header line such as \"[Intro]\": the source is read as one section named " +
+               shown(indexp->info.view());
+      });
+      doc.indexlist.append(std::move(indexp), doc.source, inf.line());
+      doc.sectionline.push_back(0);
+    }
+    noteearlyend(doc, inf);
+    return doc;
+  }
+  // The lines before the first header are its preamble, ignored.
+  doc.bodylist.destroy();
+  doc.bodyline.clear();
+  warnings().take();
+  shape.discard();
+  preamble = false;
+  checkline(doc, line, stbuff, maxline, false);
+  // The buffer holds a header line, or a name that itself begins with "["
+  // and is extracted again.
+  do {
+    if (fresh && beginsheader(stbuff)) checkheader(doc, headerline, stbuff);
+    extractname(stbuff);
+    fresh = false;
+    auto indexp = std::make_unique<tindex>();
+    indexp->info = stbuff;
+    readbody(*indexp);
     doc.indexlist.append(std::move(indexp), doc.source, inf.line());
     doc.sectionline.push_back(headerline);
-  }
+  } while (!inf.eof());
 
   if (fresh && beginsheader(stbuff)) {
     warnings().note("last header", doc.source, headerline, [&] {
@@ -206,11 +253,6 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
              " is the last line and makes no section: add a line after it";
     });
   }
-  if (!sawheader && doc.indexlist.count() == 1) {
-    warnings().note("no header", doc.source, headerline, [&] {
-      return "no header line such as \"[Intro]\": the source is one empty section named " +
-             shown(doc.indexlist.at(0).info.view());
-    });
-  }
+  noteearlyend(doc, inf);
   return doc;
 }

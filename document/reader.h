@@ -1,9 +1,11 @@
-// The section reader. A source document is a DOS text file divided into
+// The section reader. A source document is a text file divided into
 // sections by header lines that begin with "[", such as "[Intro]"; the lines
 // after a header, up to the next one, are that section's body. Lines before
 // the first header are ignored, empty body lines are dropped (lines of blanks
 // are kept) unless the shaper keeps paragraphs, and a body line that begins
-// with "[" is always a header.
+// with "[" is always a header. A document without any header line is one
+// section, named after its file without folders and last extension ("Text"
+// for standard input).
 #ifndef DOCUMENT_READER_H_
 #define DOCUMENT_READER_H_
 
@@ -21,6 +23,12 @@
 // by 2 ("[Intro]" gives "Intro", "[abc] x" gives "abcc]"). A text shorter
 // than 2 bytes gives an empty name.
 void extractname(linestr& stbuff);
+
+// The name of the one section of a document without header lines read from
+// the file `name` (empty for standard input): the name without its folders
+// and its last extension, cut to 253 bytes so that its header string holds
+// it; "Text" for standard input.
+std::string documentname(std::string_view name);
 
 // Stores one body line of the section being read; at most 255 bytes of
 // `piece` are kept.
@@ -43,6 +51,9 @@ class lineshaper {
   virtual void begin(long number) = 0;
   virtual void add(std::string_view piece, const storeline& store) = 0;
   virtual void end(const storeline& store) = 0;
+  // The lines shaped so far are dropped (they were a preamble): forgets
+  // what was noted of them.
+  virtual void discard() = 0;
 };
 
 // Stores each body line as it is, cut to 255 bytes.
@@ -55,6 +66,8 @@ class storeasis final : public lineshaper {
     line_.append(piece.substr(0, maxline - std::min(maxline, line_.size())));
   }
   void end(const storeline& store) override { store(line_); }
+  // Its lines are converted once read, so it has noted nothing.
+  void discard() override {}
 
  private:
   std::string line_;

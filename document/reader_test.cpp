@@ -58,8 +58,9 @@ TEST(ReaderTest, Sections) {
       {"empty name", "[]\r\nx\r\n", "(1) / x"},
       {"name begins with bracket", "[[x]]\r\ny\r\n", "[xx(0)|x(1) / y"},
       {"brackets only", "[]]]\r\nx\r\n", "[](0)|(1) / x"},
-      {"no header", "abc\r\ndefg\r\n", "ef(0) /"},
-      {"no header, short last line", "abc\r\nd\r\n", "(0) /"},
+      {"no header: one section, every line its body", "abc\r\n\r\ndefg\r\n", "Text(2) / abc|defg"},
+      {"a preamble is dropped once a header comes", "abc\r\n[A]\r\nx\r\n", "A(1) / x"},
+      {"empty source", "", " /"},
       {"lone bracket", "[\r\nx\r\n", "(1) / x"},
       {"bracket left alone by extraction", "[[x\r\ny\r\n", "[(0)|(1) / y"},
       {"empty source", "", " /"},
@@ -89,6 +90,19 @@ TEST(ReaderTest, ShaperStoresPieces) {
   EXPECT_EQ(doc.lineofbody(0), 2);
   EXPECT_EQ(doc.lineofbody(1), 2);
   EXPECT_EQ(doc.lineofbody(3), 5);
+}
+
+TEST(ReaderTest, DocumentName) {
+  const std::string long300(300, 'n');
+  struct row {
+    const char* file;
+    std::string name;
+  } rows[] = {
+      {"notes.txt", "notes"}, {"a.b.c", "a.b"}, {"README", "README"}, {".profile", ".profile"},
+      {"docs/x.md", "x"},     {"/a.d/b", "b"},  {"", "Text"},
+  };
+  for (const row& r : rows) EXPECT_EQ(documentname(r.file), r.name) << r.file;
+  EXPECT_EQ(documentname(long300 + ".txt"), std::string(maxline - 2, 'n'));
 }
 
 TEST(ReaderTest, ExtractName) {

@@ -26,6 +26,8 @@ class converter {
   // Converts every stored body line of `doc` in place, then every name.
   void body(tdocument& doc);
   void names(tdocument& doc);
+  // Forgets what the table left so far.
+  void forget() { unconverted_ = unconvertednotes(cvts_); }
   // Tells what the table left; `inputfile` is the source's name as given.
   void tell(std::string_view inputfile) { unconverted_.tell(inputfile); }
 

@@ -94,6 +94,7 @@ class wrapshaper final : public lineshaper {
     wrap_.add(convert_.line(std::string_view(waiting_).substr(0, at), source_, number_), store);
     waiting_.erase(0, at);
   }
+  void discard() override { convert_.forget(); }
   void end(const storeline& store) override {
     waiting_.append(tabs_.add({}, true));
     wrap_.add(convert_.line(waiting_, source_, number_), store);

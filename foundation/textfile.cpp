@@ -229,6 +229,12 @@ bool textfile::eof() {
   return b < 0 || b == ctrlz;
 }
 
+bool textfile::endsearly() {
+  if (peek() != ctrlz) return false;
+  while (end_ - pos_ < 2 && readmore()) continue;
+  return end_ - pos_ >= 2;
+}
+
 bool textfile::eoln() {
   const int b = peek();
   return b < 0 || b == ctrlz || b == cr || b == lf;

@@ -99,6 +99,8 @@ class textfile {
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();
+  // True at a Ctrl-Z that more bytes follow: the text ended early.
+  bool endsearly();
   // True at eof() or when the next byte ends a line (a CR or an LF).
   bool eoln();
   // Collects the bytes up to the next line end, Ctrl-Z or end, keeping at

@@ -23,6 +23,7 @@ class eachline final : public lineshaper {
   }
   void add(std::string_view piece, const storeline&) override { line_.append(piece); }
   void end(const storeline& store) override { f_(line_, number_, store); }
+  void discard() override {}
 
  private:
   F f_;

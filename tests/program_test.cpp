@@ -140,6 +140,10 @@ TEST(CalclistTest, DocumentLimits) {
       // The last header of a source makes no section of its own.
       {"16380 sections", repeat("[s]\r\n", maxbody + 1), true, 0},
       {"16381 sections", repeat("[s]\r\n", maxbody + 2), false, 0},
+      // Lines before a header are dropped, however many; without one they
+      // are the body.
+      {"16381 lines before a header", repeat("x\r\n", maxbody + 1) + "[A]\r\ny\r\n", true, 0},
+      {"16381 lines without a header", repeat("x\r\n", maxbody + 1), false, 0},
   };
   for (const row& r : rows) {
     const workdir dir({{"doc.txt", r.doc}, {"cvt.lst", ""}});
