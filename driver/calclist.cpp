@@ -175,8 +175,13 @@ int main(int argc, char** argv) {
   }
   if (o.names.size() > 2) {
     warnings().note("extra arguments", {}, 0, [&] {
+      // A few names say what was meant; a shell glob gone wrong gives many.
+      constexpr std::size_t named = 3;
       std::string text = "arguments after the second are ignored:";
-      for (std::size_t k = 2; k < o.names.size(); ++k) text.append(" ").append(shown(o.names[k]));
+      const std::size_t extra = o.names.size() - 2;
+      for (std::size_t k = 0; k < extra && k < named; ++k)
+        text.append(" ").append(shown(o.names[k + 2]));
+      if (extra > named) text += " and " + std::to_string(extra - named) + " more";
       return text;
     });
   }
