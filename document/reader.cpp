@@ -116,6 +116,21 @@ void checkline(const tdocument& doc, const sourceline& line, const linestr& stbu
   checkcontrols(doc, line.number, stbuff.view(), tabsexpanded);
 }
 
+// True when `text`, after its leading blanks, begins with a list marker: "-"
+// or "*" and a blank, or a number, "." and a blank (or the end after either).
+bool beginslist(std::string_view text) {
+  text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t")));
+  std::size_t k = 0;
+  if (!text.empty() && (text[0] == '-' || text[0] == '*')) {
+    k = 1;
+  } else {
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    if (k == 0 || k == text.size() || text[k] != '.') return false;
+    ++k;
+  }
+  return k == text.size() || text[k] == ' ' || text[k] == '\t';
+}
+
 // Warns when a Ctrl-Z ended the text with bytes after it, which are not read.
 void noteearlyend(const tdocument& doc, textfile& inf) {
   if (!inf.endsearly()) return;
@@ -146,6 +161,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
   inf.skipbom();
   const std::size_t keeps = shape.keeps();
   const bool paragraphs = shape.paragraphs();
+  const bool joins = shape.joins();
   sourceline line;
   linestr stbuff{};
   // True while the buffer holds a line just read, not a name left by an
@@ -172,7 +188,10 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
       doc.bodyline.push_back(number);
       ++indexp.lines;
     };
-    const storeline store = [&](std::string_view piece) { add(piece, line.number); };
+    // The last line handed to the shaper: a joined paragraph's pieces may be
+    // stored at the empty line or the header that ends it.
+    long shaped = 0;
+    const storeline store = [&](std::string_view piece) { add(piece, shaped); };
     // The first of a run of empty lines after a stored body line; kept as
     // one empty line when the shaper keeps paragraphs and a body line
     // follows in the same section.
@@ -180,30 +199,53 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
     // A body line goes to the shaper as it is read. A shaper that keeps
     // every byte has each piece looked at as it comes; one that keeps 255
     // has them looked at with the line, as a header is.
+    // While a shaper that joins lines has a paragraph open: it ends at an
+    // empty line, a header or the end; and the blanks that begin a joined
+    // line are being dropped.
+    bool open = false;
+    bool dropping = false;
+    const auto close = [&] {
+      if (open) shape.end(store);
+      open = false;
+    };
     const auto body = [&](std::string_view piece, bool first) {
       if (first) {
-        if (gap != 0 && paragraphs) add({}, gap);
-        gap = 0;
-        shape.begin(line.number);
+        const bool joined = open && !beginslist(piece);
+        if (!joined) {
+          close();
+          if (gap != 0 && paragraphs) add({}, gap);
+          gap = 0;
+        }
+        shaped = line.number;
+        shape.begin(line.number, joined);
+        open = joins;
+        dropping = joined;
+      }
+      if (dropping) {
+        piece.remove_prefix(std::min(piece.size(), piece.find_first_not_of(" \t")));
+        dropping = piece.empty();
       }
       if (keeps == std::string::npos) checkcontrols(doc, line.number, piece, paragraphs);
-      shape.add(piece, store);
+      if (!piece.empty()) shape.add(piece, store);
     };
     while (!inf.eof() && !beginsheader(stbuff)) {
       readinto(inf, line, stbuff, body);
       fresh = true;
       if (stbuff.len == 0) {
+        close();
         if (gap == 0 && indexp.lines > 0) gap = line.number;
         continue;
       }
       if (beginsheader(stbuff)) {
+        close();
         checkline(doc, line, stbuff, maxline, false);
         headerline = line.number;
       } else {
         if (keeps != std::string::npos) checkline(doc, line, stbuff, keeps, paragraphs);
-        shape.end(store);
+        if (!open) shape.end(store);
       }
     }
+    close();
   };
 
   tindex first{};

@@ -47,8 +47,14 @@ class lineshaper {
   // and a run of empty lines between two body lines of a section is kept as
   // one empty body line.
   virtual bool paragraphs() const = 0;
-  // Source line `number` begins.
-  virtual void begin(long number) = 0;
+  // True when consecutive body lines are joined into one paragraph, until
+  // an empty line, a header, the end, or a line that begins with a list
+  // marker ("-", "*", a number and "."); the leading blanks of a joined line
+  // are dropped.
+  virtual bool joins() const = 0;
+  // Source line `number` begins; when `joined`, it goes on the line before,
+  // after one blank, and end() was not called for that line.
+  virtual void begin(long number, bool joined) = 0;
   virtual void add(std::string_view piece, const storeline& store) = 0;
   virtual void end(const storeline& store) = 0;
   // The lines shaped so far are dropped (they were a preamble): forgets
@@ -61,7 +67,8 @@ class storeasis final : public lineshaper {
  public:
   std::size_t keeps() const override { return maxline; }
   bool paragraphs() const override { return false; }
-  void begin(long) override { line_.clear(); }
+  bool joins() const override { return false; }
+  void begin(long, bool) override { line_.clear(); }
   void add(std::string_view piece, const storeline&) override {
     line_.append(piece.substr(0, maxline - std::min(maxline, line_.size())));
   }

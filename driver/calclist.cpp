@@ -71,7 +71,8 @@ stringlist readlist(textfile& inf) {
 // counts calculator characters; otherwise once the whole source is read.
 stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
   converter convert(cvts);
-  const std::unique_ptr<lineshaper> shaper = makeshaper(o.wrap, o.form, convert, inf.shownname());
+  const std::unique_ptr<lineshaper> shaper =
+      makeshaper(o.wrap, o.reflow, o.form, convert, inf.shownname());
   doc = readsections(inf, *shaper);
   warnings().report();
   if (o.wrap == 0) convert.body(doc);

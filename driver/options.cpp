@@ -77,6 +77,9 @@ options parseoptions(int argc, const char* const* argv) {
       case 'p':
         o.preview = true;
         break;
+      case 'r':
+        o.reflow = true;
+        break;
       case 'b':
       case 'e': {
         const listform form = c == 'b' ? listform::binary : listform::escaped;
@@ -109,6 +112,8 @@ options parseoptions(int argc, const char* const* argv) {
   }
   // After "--".
   for (int k = optind; k < argc; ++k) o.names.emplace_back(argv[k]);
+  // Paragraphs are wrapped, by default as a stack level shows them.
+  if (o.reflow && o.wrap == 0) o.wrap = stackwidth;
   if (o.preview && o.names.size() > 1)
     o.error = "--preview shows the pages and writes no list: give no OUTPUTFILE";
   return o;

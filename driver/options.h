@@ -30,6 +30,7 @@ inline constexpr knownoption optiontable[] = {
     {'e', "escape", ""},     // the list in the calculator's own 7-bit form
     {'q', "quiet", ""},      // no warnings
     {'w', "wrap", "N"},      // body lines wrapped to N calculator characters (8-255)
+    {'r', "reflow", ""},     // consecutive lines joined into paragraphs, then wrapped
     {'p', "preview", ""},    // the pages on standard output instead of a list
     {'h', "help", ""},       // usage on standard output
     {'V', "version", ""},    // the version on standard output
@@ -44,6 +45,8 @@ struct options {
   listform form = listform::transfer;
   // The wrap width; 0 for none.
   std::size_t wrap = 0;
+  // Consecutive body lines are one paragraph.
+  bool reflow = false;
   // The table file; empty for cvt.lst in the current directory.
   std::string table;
   // The names as given, "-" included.

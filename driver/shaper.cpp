@@ -73,12 +73,18 @@ class tabexpander {
 // line, stored as soon as it is settled.
 class wrapshaper final : public lineshaper {
  public:
-  wrapshaper(std::size_t width, listform form, converter& convert, std::string_view source)
-      : convert_(convert), source_(source), wrap_(width, form) {}
+  wrapshaper(std::size_t width, listform form, bool joins, converter& convert,
+             std::string_view source)
+      : joins_(joins), convert_(convert), source_(source), wrap_(width, form) {}
   std::size_t keeps() const override { return std::string::npos; }
   bool paragraphs() const override { return true; }
-  void begin(long number) override {
+  bool joins() const override { return joins_; }
+  void begin(long number, bool joined) override {
     number_ = number;
+    if (joined) {
+      waiting_ += ' ';
+      return;
+    }
     tabs_.start();
     waiting_.clear();
     wrap_.start();
@@ -102,6 +108,7 @@ class wrapshaper final : public lineshaper {
   }
 
  private:
+  const bool joins_;
   converter& convert_;
   const std::string source_;
   long number_ = 0;
@@ -113,8 +120,8 @@ class wrapshaper final : public lineshaper {
 
 }  // namespace
 
-std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, listform form, converter& convert,
-                                       std::string_view source) {
+std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, bool reflow, listform form,
+                                       converter& convert, std::string_view source) {
   if (wrap == 0) return std::make_unique<storeasis>();
-  return std::make_unique<wrapshaper>(wrap, form, convert, source);
+  return std::make_unique<wrapshaper>(wrap, form, reflow, convert, source);
 }

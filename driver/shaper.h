@@ -4,7 +4,7 @@
 // --wrap the width counts calculator characters, so each line, however long,
 // has its tabs turned into blanks, is converted and is wrapped as it is
 // read, each piece a body line of its own; paragraphs keep an empty line
-// between them.
+// between them. --reflow joins consecutive lines into paragraphs first.
 #ifndef DRIVER_SHAPER_H_
 #define DRIVER_SHAPER_H_
 
@@ -16,9 +16,10 @@
 #include "document/reader.h"
 #include "driver/converter.h"
 
-// The shaper for a wrap width (0 for none) in the list's `form`, converting
-// the lines of `source` with `convert`, which outlives it.
-std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, listform form, converter& convert,
-                                       std::string_view source);
+// The shaper for a wrap width (0 for none), joining lines into paragraphs
+// when `reflow`, in the list's `form`, converting the lines of `source` with
+// `convert`, which outlives it.
+std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, bool reflow, listform form,
+                                       converter& convert, std::string_view source);
 
 #endif  // DRIVER_SHAPER_H_

@@ -18,12 +18,13 @@ namespace {
 // converted as the run converts it, as "line:text" strings.
 std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
                                    const std::string& source,
-                                   std::size_t buffer = textfile::defaultbuffer) {
+                                   std::size_t buffer = textfile::defaultbuffer,
+                                   bool reflow = false) {
   memchannel bytes(source);
   textfile inf(buffer);
   inf.reset(bytes);
   converter convert(cvts);
-  const auto shaper = makeshaper(wrap, listform::transfer, convert, inf.shownname());
+  const auto shaper = makeshaper(wrap, reflow, listform::transfer, convert, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
   if (wrap == 0) convert.body(doc);
   convert.tell({});
@@ -90,6 +91,21 @@ TEST(ShaperTest, PartsShapeAsTheWholeLine) {
     EXPECT_EQ(shapebody(cvts, width, source, 1 + random() % 9), expected) << trial;
   }
   warnings().take();
+}
+
+// --reflow joins a paragraph's lines, dropping their leading blanks, until
+// an empty line, a list marker or a header; each piece is told at the last
+// line it took from.
+TEST(ShaperTest, Reflow) {
+  const tcvtlist cvts;
+  const std::string source =
+      "[A]\r\nThis is a hard\r\n   wrapped line.\r\n\r\n- item one\r\n  goes on\r\n"
+      "2. two\r\n3.x\r\n[B]\r\n*\r\nlast\r\n";
+  const std::vector<std::string> expected = {
+      "3:This is a hard", "3:wrapped line.", "4:", "6:- item one goes", "6:on",
+      "8:2. two 3.x",     "11:* last"};
+  for (std::size_t buffer : {std::size_t{3}, textfile::defaultbuffer})
+    EXPECT_EQ(shapebody(cvts, 17, source, buffer, true), expected) << buffer;
 }
 
 // An empty table converts nothing on purpose, and tells nothing.

@@ -34,6 +34,8 @@ std::string usagetext() {
                     "  -w, --wrap N      wrap body lines to N calculator characters (%zu to %zu);\n"
                     "                    lines are then read whole, not cut at %zu bytes, tabs\n"
                     "                    become blanks, and paragraphs keep an empty line\n"
+                    "  -r, --reflow      join consecutive body lines into paragraphs before\n"
+                    "                    wrapping them (--wrap 17 unless a width is given)\n"
                     "  -p, --preview     show the pages on standard output as the calculator\n"
                     "                    will hold them (17 columns, as a stack level shows\n"
                     "                    them), and write no list\n"

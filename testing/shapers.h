@@ -17,7 +17,8 @@ class eachline final : public lineshaper {
   explicit eachline(F f, bool paragraphs = false) : f_(std::move(f)), paragraphs_(paragraphs) {}
   std::size_t keeps() const override { return std::string::npos; }
   bool paragraphs() const override { return paragraphs_; }
-  void begin(long number) override {
+  bool joins() const override { return false; }
+  void begin(long number, bool) override {
     number_ = number;
     line_.clear();
   }
