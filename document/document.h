@@ -3,8 +3,9 @@
 // of all sections in source order. A section's body lines are the `lines`
 // consecutive elements of bodylist after those of the sections before it.
 //
-// For messages only, the document also keeps the name of its source and the
-// source line of every section's header and of every body line.
+// For messages only, the document also keeps the name of its source, the
+// source line of every section's header and of every body line, and what its
+// bytes are when they are not UTF-8.
 #ifndef DOCUMENT_DOCUMENT_H_
 #define DOCUMENT_DOCUMENT_H_
 
@@ -23,6 +24,12 @@ struct tdocument {
   std::string source;
   std::vector<long> sectionline;
   std::vector<long> bodyline;
+  // The first byte of the source that is not UTF-8 and its line (0 for a
+  // source that is UTF-8 throughout), and whether every byte of the source
+  // is a Windows-1252 character (it has none of 81 8D 8F 90 9D).
+  long foreignline = 0;
+  unsigned char foreignbyte = 0;
+  bool windows1252 = true;
 
   // The source line of section i's header or of body line c; 0 when the
   // document was not read from a source.

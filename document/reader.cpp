@@ -38,6 +38,49 @@ void notecut(const tdocument& doc, long line, std::string_view kept) {
   });
 }
 
+// Looks at every byte of the source as it is read, for the first that is not
+// UTF-8 and for the bytes Windows-1252 lacks; a line's characters come in
+// pieces, so one cut between two pieces goes on in the next.
+class encodingcheck {
+ public:
+  explicit encodingcheck(tdocument& doc) : doc_(doc) {}
+  void add(std::string_view piece, long line) {
+    for (const char c : piece) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80 && waiting_ == 0) continue;
+      if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) doc_.windows1252 = false;
+      if (waiting_ > 0 && iscontinuation(b)) {
+        --waiting_;
+        continue;
+      }
+      if (waiting_ > 0) foreign(lead_, line);
+      waiting_ = 0;
+      const std::size_t n = utf8length(b);
+      if (n == 0) {
+        foreign(b, line);
+      } else if (n > 1) {
+        lead_ = b;
+        waiting_ = n - 1;
+      }
+    }
+  }
+  // The line ends: a character it cut is not UTF-8.
+  void endline(long line) {
+    if (waiting_ > 0) foreign(lead_, line);
+    waiting_ = 0;
+  }
+
+ private:
+  void foreign(unsigned char b, long line) {
+    if (doc_.foreignline != 0) return;
+    doc_.foreignline = line;
+    doc_.foreignbyte = b;
+  }
+  tdocument& doc_;
+  std::size_t waiting_ = 0;
+  unsigned char lead_ = 0;
+};
+
 // The line just read: its number and length; its first 255 bytes are in the
 // buffer.
 struct sourceline {
@@ -48,13 +91,14 @@ struct sourceline {
 // Reads one line into `line` and the buffer. A body line (not empty, not a
 // header) is also handed to `body` piece by piece when given: body(piece,
 // first) for each, `first` true for its first.
-void readinto(textfile& inf, sourceline& line, linestr& stbuff,
+void readinto(textfile& inf, encodingcheck& encoding, sourceline& line, linestr& stbuff,
               const std::function<void(std::string_view piece, bool first)>& body = {}) {
   line.number = inf.nextline();
   line.length = 0;
   stbuff.len = 0;
   bool isbody = false;
   inf.readpieces([&](std::string_view piece) {
+    encoding.add(piece, line.number);
     if (line.length == 0) isbody = body && piece[0] != '[';
     const std::size_t take = std::min(piece.size(), maxline - stbuff.len);
     std::memcpy(stbuff.data + stbuff.len, piece.data(), take);
@@ -62,6 +106,7 @@ void readinto(textfile& inf, sourceline& line, linestr& stbuff,
     if (isbody) body(piece, line.length == 0);
     line.length += piece.size();
   });
+  encoding.endline(line.number);
 }
 
 // The position of the first control byte (below 0x20, or DEL) of `text` at
@@ -162,6 +207,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
   const std::size_t keeps = shape.keeps();
   const bool paragraphs = shape.paragraphs();
   const bool joins = shape.joins();
+  encodingcheck encoding(doc);
   sourceline line;
   linestr stbuff{};
   // True while the buffer holds a line just read, not a name left by an
@@ -229,7 +275,7 @@ tdocument readsections(textfile& inf, lineshaper& shape) {
       if (!piece.empty()) shape.add(piece, store);
     };
     while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, line, stbuff, body);
+      readinto(inf, encoding, line, stbuff, body);
       fresh = true;
       if (stbuff.len == 0) {
         close();

@@ -77,7 +77,7 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
   warnings().report();
   if (o.wrap == 0) convert.body(doc);
   convert.names(doc);
-  convert.tell(inf.name());
+  convert.tell(inf.name(), doc);
   return buildlist(doc, o.wrap, o.form);
 }
 

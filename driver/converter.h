@@ -28,8 +28,9 @@ class converter {
   void names(tdocument& doc);
   // Forgets what the table left so far.
   void forget() { unconverted_ = unconvertednotes(cvts_); }
-  // Tells what the table left; `inputfile` is the source's name as given.
-  void tell(std::string_view inputfile) { unconverted_.tell(inputfile); }
+  // Tells what the table left in `doc`; `inputfile` is the source's name as
+  // given.
+  void tell(std::string_view inputfile, const tdocument& doc) { unconverted_.tell(inputfile, doc); }
 
  private:
   const tcvtlist& cvts_;

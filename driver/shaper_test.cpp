@@ -27,7 +27,7 @@ std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
   const auto shaper = makeshaper(wrap, reflow, listform::transfer, convert, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
   if (wrap == 0) convert.body(doc);
-  convert.tell({});
+  convert.tell({}, doc);
   inf.close();
   std::vector<std::string> body;
   for (int c = 0; c < doc.bodylist.count(); ++c)

@@ -52,20 +52,10 @@ std::string utf8name(std::string_view name) {
 unconvertednotes::unconvertednotes(const tcvtlist& cvts)
     : told_(cvts.count() > 0), utf8keys_(utf8keys(cvts)) {}
 
-void unconvertednotes::operator()(std::string_view source, long line, std::string_view sequence,
-                                  std::string_view text) {
+void unconvertednotes::operator()(std::string_view source, long line, std::string_view sequence) {
   if (!told_) return;
   if (source_.empty()) source_ = source;
   if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
-  // A lone byte is not UTF-8, unless it begins a character that a cut at
-  // 255 bytes went through.
-  const auto lead = static_cast<unsigned char>(sequence[0]);
-  const bool cutoff = utf8length(lead) > 1 && text.size() == maxline &&
-                      sequence.data() + sequence.size() == text.data() + text.size();
-  if (sequence.size() == 1 && !cutoff && (foreignline_ == 0 || line < foreignline_)) {
-    foreignline_ = line;
-    foreignbyte_ = lead;
-  }
   // A sequence is at most 4 bytes: they and the length make its key.
   std::uint64_t key = sequence.size();
   for (const char c : sequence) key = key << 8 | static_cast<unsigned char>(c);
@@ -77,17 +67,23 @@ void unconvertednotes::operator()(std::string_view source, long line, std::strin
   }
 }
 
-void unconvertednotes::tell(std::string_view inputfile) {
+void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {
   if (sequences_.empty()) return;
-  if (foreignline_ != 0 && utf8keys_) {
-    warnings().note("not utf-8", source_, foreignline_, [&] {
+  // Only the source's own bytes tell its encoding: a name cut through a
+  // character is no sign of one.
+  if (doc.foreignline != 0 && utf8keys_) {
+    warnings().note("not utf-8", doc.source, doc.foreignline, [&] {
       const std::string file = inputfile.empty() ? "FILE" : shellword(inputfile);
       const std::string converted =
           inputfile.empty() ? "FILE-utf8" : shellword(utf8name(inputfile));
-      return "the byte " + hexbytes(std::string(1, static_cast<char>(foreignbyte_))) +
+      // iconv refuses the five bytes Windows-1252 leaves undefined.
+      const std::string encoding = doc.windows1252 ? "Windows-1252" : "ISO-8859-1";
+      const std::string name = doc.windows1252 ? "WINDOWS-1252" : "ISO-8859-1";
+      return "the byte " + hexbytes(std::string(1, static_cast<char>(doc.foreignbyte))) +
              " is not UTF-8, which the table's keys are: the source is in another encoding, "
-             "such as Windows-1252; convert it with iconv -f WINDOWS-1252 -t UTF-8 " +
-             file + " > " + converted;
+             "such as " +
+             encoding + "; convert it with iconv -f " + name + " -t UTF-8 " + file + " > " +
+             converted;
     });
     return;
   }

@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "conversion/tcvtlist.h"
+#include "document/document.h"
 
 class unconvertednotes {
  public:
   explicit unconvertednotes(const tcvtlist& cvts);
-  // Notes that `sequence`, a UTF-8 sequence or a lone byte of the converted
-  // `text`, was left as it was at `line` of `source`.
-  void operator()(std::string_view source, long line, std::string_view sequence,
-                  std::string_view text);
-  // Tells what was noted; `inputfile` is the source's name as given (empty
-  // for standard input).
-  void tell(std::string_view inputfile);
+  // Notes that `sequence`, a UTF-8 sequence or a lone byte of a converted
+  // text, was left as it was at `line` of `source`.
+  void operator()(std::string_view source, long line, std::string_view sequence);
+  // Tells what was noted of the document `doc`; `inputfile` is the source's
+  // name as given (empty for standard input).
+  void tell(std::string_view inputfile, const tdocument& doc);
 
  private:
   bool told_;
@@ -36,9 +36,6 @@ class unconvertednotes {
   // where each is among them by its bytes and length.
   std::vector<std::pair<std::string, long>> sequences_;
   std::unordered_map<std::uint64_t, std::size_t> index_;
-  // The first byte left that is not UTF-8: its line (0 for none) and value.
-  long foreignline_ = 0;
-  unsigned char foreignbyte_ = 0;
 };
 
 #endif  // DRIVER_UNCONVERTED_H_
