@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
   if (o.help) return show(usagetext());
   if (o.version) return show(std::string(programname) + " " + CALCLIST_VERSION + "\n");
   warnings().quiet = o.quiet;
+  warnings().verbose = o.verbose;
   const std::string inputfile = o.names.size() > 0 ? o.names[0] : "";
   const std::string outputfile = o.names.size() > 1 ? o.names[1] : "";
   if (inputfile.empty() && outputfile.empty()) {

@@ -43,6 +43,13 @@ std::string misuse(int c, std::string_view word) {
                         "'";
   if (!islong) return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
   if (optopt != 0) return "option '" + name + "' doesn't allow an argument";
+  // An abbreviation of more than one long option.
+  std::string possible;
+  for (const knownoption& known : optiontable)
+    if (known.longname.substr(0, name.size() - 2) == std::string_view(name).substr(2))
+      possible += " '--" + std::string(known.longname) + "'";
+  if (name.size() > 2 && possible.find(' ', 1) != std::string::npos)
+    return "option '" + name + "' is ambiguous; possibilities:" + possible;
   return "unrecognized option '" + std::string(word) + "'";
 }
 
@@ -73,6 +80,9 @@ options parseoptions(int argc, const char* const* argv) {
         break;
       case 'q':
         o.quiet = true;
+        break;
+      case 'v':
+        o.verbose = true;
         break;
       case 'p':
         o.preview = true;

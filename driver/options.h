@@ -29,6 +29,7 @@ inline constexpr knownoption optiontable[] = {
     {'b', "binary", ""},     // the list as a binary object
     {'e', "escape", ""},     // the list in the calculator's own 7-bit form
     {'q', "quiet", ""},      // no warnings
+    {'v', "verbose", ""},    // every warning at every place
     {'w', "wrap", "N"},      // body lines wrapped to N calculator characters (8-255)
     {'r', "reflow", ""},     // consecutive lines joined into paragraphs, then wrapped
     {'p', "preview", ""},    // the pages on standard output instead of a list
@@ -40,6 +41,7 @@ struct options {
   bool help = false;
   bool version = false;
   bool quiet = false;
+  bool verbose = false;
   bool preview = false;
   // The form the list is written in.
   listform form = listform::transfer;

@@ -20,6 +20,12 @@ bool utf8keys(const tcvtlist& cvts) {
   return valid && beyond;
 }
 
+// What is said of `count` sequences left.
+std::string notintable(std::size_t count) {
+  return count == 1 ? " is not in the table and is written as it is; add it to the table"
+                    : " are not in the table and are written as they are; add them to the table";
+}
+
 std::string described(std::string_view sequence) {
   const std::string hex = hexbytes(sequence);
   return sequence.size() > 1 ? shown(sequence) + " (" + hex + ")" : "the byte " + hex;
@@ -61,10 +67,12 @@ void unconvertednotes::operator()(std::string_view source, long line, std::strin
   for (const char c : sequence) key = key << 8 | static_cast<unsigned char>(c);
   const auto [at, added] = index_.try_emplace(key, sequences_.size());
   if (added) {
-    sequences_.emplace_back(sequence, line);
-  } else if (line < sequences_[at->second].second) {
-    sequences_[at->second].second = line;
+    sequences_.push_back({std::string(sequence), line, 0});
+  } else if (line < sequences_[at->second].first) {
+    sequences_[at->second].first = line;
   }
+  ++sequences_[at->second].count;
+  if (warnings().verbose) places_.emplace_back(line, at->second);
 }
 
 void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {
@@ -87,16 +95,49 @@ void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {
     });
     return;
   }
-  std::stable_sort(sequences_.begin(), sequences_.end(),
-                   [](const auto& a, const auto& b) { return a.second < b.second; });
-  std::string text;
-  const std::size_t count = sequences_.size();
-  for (std::size_t k = 0; k < count && k < named; ++k) {
-    if (k > 0) text += k + 1 == count ? " and " : ", ";
-    text += described(sequences_[k].first);
+  if (warnings().verbose) {
+    telleveryplace();
+    return;
   }
-  if (count > named) text += " and " + std::to_string(count - named) + " more";
-  text += count == 1 ? " is not in the table and is written as it is; add it to the table"
-                     : " are not in the table and are written as they are; add them to the table";
+  std::vector<std::size_t> order(sequences_.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return sequences_[a].first < sequences_[b].first;
+  });
+  std::string text = listed(order, named) + notintable(order.size());
   for (const long line : lines_) warnings().note(kind, source_, line, [&] { return text; });
+}
+
+std::string unconvertednotes::listed(const std::vector<std::size_t>& which, std::size_t most,
+                                     bool counted) const {
+  std::string text;
+  const std::size_t count = which.size();
+  for (std::size_t k = 0; k < count && k < most; ++k) {
+    if (k > 0) text += k + 1 == count ? " and " : ", ";
+    const sequence& s = sequences_[which[k]];
+    text += described(s.bytes);
+    if (counted) text += s.count == 1 ? " once" : " " + std::to_string(s.count) + " times";
+  }
+  if (count > most) text += " and " + std::to_string(count - most) + " more";
+  return text;
+}
+
+// Each line with what the table left in it, and first every sequence with
+// how often it was left, so that a document can be mended in one pass.
+void unconvertednotes::telleveryplace() {
+  std::vector<std::size_t> all(sequences_.size());
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
+  warnings().note("unconverted, all", source_, 0,
+                  [&] { return listed(all, all.size(), true) + notintable(all.size()); });
+  std::stable_sort(places_.begin(), places_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < places_.size();) {
+    const long line = places_[k].first;
+    std::vector<std::size_t> here;
+    for (; k < places_.size() && places_[k].first == line; ++k)
+      if (std::find(here.begin(), here.end(), places_[k].second) == here.end())
+        here.push_back(places_[k].second);
+    warnings().note(kind, source_, line,
+                    [&] { return listed(here, here.size()) + notintable(here.size()); });
+  }
 }

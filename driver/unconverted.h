@@ -32,10 +32,23 @@ class unconvertednotes {
   bool utf8keys_;
   std::string source_;
   std::vector<long> lines_;
-  // The distinct sequences, each with the first line it was left at, and
-  // where each is among them by its bytes and length.
-  std::vector<std::pair<std::string, long>> sequences_;
+  struct sequence {
+    std::string bytes;
+    long first;  // the first line it was left at
+    std::size_t count;
+  };
+  // The sequences `which` named, the first `most` of them, with how often
+  // each was left when `counted`.
+  std::string listed(const std::vector<std::size_t>& which, std::size_t most,
+                     bool counted = false) const;
+  void telleveryplace();
+
+  // The distinct sequences, and where each is among them by its bytes and
+  // length.
+  std::vector<sequence> sequences_;
   std::unordered_map<std::uint64_t, std::size_t> index_;
+  // When verbose, every line a sequence was left at, and which.
+  std::vector<std::pair<long, std::size_t>> places_;
 };
 
 #endif  // DRIVER_UNCONVERTED_H_

@@ -31,6 +31,8 @@ std::string usagetext() {
                     "  -e, --escape      write the list in the calculator's own 7-bit form, with\n"
                     "                    backslash codes: safe through any text channel\n"
                     "  -q, --quiet       do not show warnings\n"
+                    "  -v, --verbose     show every warning at every line it applies to, and\n"
+                    "                    every character the table lacks, with how often\n"
                     "  -w, --wrap N      wrap body lines to N calculator characters (%zu to %zu);\n"
                     "                    lines are then read whole, not cut at %zu bytes, tabs\n"
                     "                    become blanks, and paragraphs keep an empty line\n"

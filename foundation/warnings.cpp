@@ -5,18 +5,37 @@
 #include "foundation/fdio.h"
 #include "foundation/runerror.h"
 
+namespace {
+
+std::string warningline(std::string_view file, long line, std::string_view text) {
+  std::string out = std::string(programname) + ": ";
+  if (!file.empty()) {
+    out += escaped(file) + ":";
+    if (line > 0) out += std::to_string(line) + ":";
+    out += " ";
+  }
+  return out.append("warning: ").append(text);
+}
+
+}  // namespace
+
 std::vector<std::string> twarnings::take() {
   std::vector<std::string> lines;
   for (noted& n : noted_) {
+    if (verbose) {
+      // A place noted twice is told once, with its first text.
+      std::stable_sort(n.places.begin(), n.places.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      long last = -1;
+      for (const auto& [line, text] : n.places) {
+        if (line != last) lines.push_back(warningline(n.file, line, text) + "\n");
+        last = line;
+      }
+      continue;
+    }
     std::sort(n.lines.begin(), n.lines.end());
     n.lines.erase(std::unique(n.lines.begin(), n.lines.end()), n.lines.end());
-    std::string line = std::string(programname) + ": ";
-    if (!n.file.empty()) {
-      line += escaped(n.file) + ":";
-      if (n.line > 0) line += std::to_string(n.line) + ":";
-      line += " ";
-    }
-    line += "warning: " + n.text;
+    std::string line = warningline(n.file, n.line, n.text);
     const std::size_t more = n.lines.size() - 1;
     if (more > 0)
       line += " (and " + std::to_string(more) + (more == 1 ? " more line)" : " more lines)");

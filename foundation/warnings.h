@@ -4,13 +4,15 @@
 //
 //   calclist: notes.txt:12: warning: TEXT (and 3 more lines)
 //
-// A warning without a file is "calclist: warning: TEXT". Warnings go to
-// standard error only, and not at all when quiet.
+// A warning without a file is "calclist: warning: TEXT". When verbose, each
+// kind is told at every place instead, a line each. Warnings go to standard
+// error only, and not at all when quiet.
 #ifndef FOUNDATION_WARNINGS_H_
 #define FOUNDATION_WARNINGS_H_
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/shown.h"
@@ -23,7 +25,10 @@ class twarnings {
   void note(std::string_view kind, std::string_view file, long line, Text&& text) {
     for (noted& n : noted_) {
       if (n.kind != kind) continue;
-      if (n.lines.back() != line) n.lines.push_back(line);
+      if (n.lines.back() != line) {
+        n.lines.push_back(line);
+        if (verbose) n.places.push_back({line, text()});
+      }
       if (line < n.line) {
         n.file = file;
         n.line = line;
@@ -31,7 +36,8 @@ class twarnings {
       }
       return;
     }
-    noted_.push_back({std::string(kind), std::string(file), line, text(), {line}});
+    noted_.push_back({std::string(kind), std::string(file), line, text(), {line}, {}});
+    if (verbose) noted_.back().places.push_back({line, noted_.back().text});
   }
 
   // The warning lines noted so far, in the order their kinds were first
@@ -41,6 +47,7 @@ class twarnings {
   void report();
 
   bool quiet = false;
+  bool verbose = false;
 
  private:
   struct noted {
@@ -49,6 +56,8 @@ class twarnings {
     long line;
     std::string text;
     std::vector<long> lines;  // every place noted, repeats included
+    // When verbose, every place with its text.
+    std::vector<std::pair<long, std::string>> places;
   };
   std::vector<noted> noted_;
 };
