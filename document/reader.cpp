@@ -200,147 +200,192 @@ std::string documentname(std::string_view name) {
   return std::string(name.substr(0, maxline - 2));
 }
 
-tdocument readsections(textfile& inf, lineshaper& shape) {
-  tdocument doc;
-  doc.source = inf.shownname();
-  inf.skipbom();
-  const std::size_t keeps = shape.keeps();
-  const bool paragraphs = shape.paragraphs();
-  const bool joins = shape.joins();
-  encodingcheck encoding(doc);
-  sourceline line;
-  linestr stbuff{};
-  // True while the buffer holds a line just read, not a name left by an
-  // extraction; only such a line is a header of the source.
-  bool fresh = false;
-  long headerline = 0;
+namespace {
+
+// Reads a source into its sections: the state of one reading.
+class sectionreader {
+ public:
+  sectionreader(textfile& inf, lineshaper& shape)
+      : inf_(inf),
+        shape_(shape),
+        keeps_(shape.keeps()),
+        paragraphs_(shape.paragraphs()),
+        joins_(shape.joins()),
+        encoding_(doc_) {
+    doc_.source = inf.shownname();
+  }
+
+  tdocument read() {
+    inf_.skipbom();
+    tindex first{};
+    readbody(first);
+    if (beginsheader(stbuff_)) {
+      droppreamble();
+      readsections();
+    } else {
+      readheaderless(first);
+    }
+    noteearlyend(doc_, inf_);
+    return std::move(doc_);
+  }
+
+ private:
   // Until the first header the lines read may be a document without header
-  // lines, one section: they are read as its body, and dropped, with what
-  // was noted of them, when a header comes after all. That section holds no
-  // more than a list does; the line that would overflow it is kept for the
-  // stop.
-  bool preamble = true;
-  long overflow = 0;
+  // lines, one section: they are read as its body, and dropped with what was
+  // noted of them when a header comes after all.
+  void droppreamble() {
+    doc_.bodylist.destroy();
+    doc_.bodyline.clear();
+    warnings().take();
+    shape_.discard();
+    preamble_ = false;
+    checkline(doc_, line_, stbuff_, maxline, false);
+  }
+
+  // No header line at all: one section named after the source.
+  void readheaderless(const tindex& first) {
+    if (line_.number == 0) {
+      warnings().note("empty", doc_.source, 0,
+                      [] { return std::string("the source is empty: the list is empty"); });
+      return;
+    }
+    // The stop a body line too many makes, at its line.
+    if (overflow_ != 0) doc_.bodylist.append(std::make_unique<tline>(), doc_.source, overflow_);
+    auto indexp = std::make_unique<tindex>(first);
+    indexp->info.assign(documentname(inf_.name()));
+    warnings().note("no header", doc_.source, 0, [&] {
+      return "no header line such as \"[Intro]\": the source is read as one section named " +
+             shown(indexp->info.view());
+    });
+    doc_.indexlist.append(std::move(indexp), doc_.source, inf_.line());
+    doc_.sectionline.push_back(0);
+  }
+
+  // The buffer holds a header line, or a name that itself begins with "["
+  // and is extracted again: one section each, to the end.
+  void readsections() {
+    do {
+      if (fresh_ && beginsheader(stbuff_)) checkheader(doc_, headerline_, stbuff_);
+      extractname(stbuff_);
+      fresh_ = false;
+      auto indexp = std::make_unique<tindex>();
+      indexp->info = stbuff_;
+      readbody(*indexp);
+      doc_.indexlist.append(std::move(indexp), doc_.source, inf_.line());
+      doc_.sectionline.push_back(headerline_);
+    } while (!inf_.eof());
+    if (fresh_ && beginsheader(stbuff_)) {
+      warnings().note("last header", doc_.source, headerline_, [&] {
+        return "header " + shown(stbuff_.view()) +
+               " is the last line and makes no section: add a line after it";
+      });
+    }
+  }
+
   // Reads a section's body up to the next header or the end.
-  const auto readbody = [&](tindex& indexp) {
-    const auto add = [&](std::string_view piece, long number) {
-      if (preamble && doc.bodylist.count() == maxcollection) {
-        if (overflow == 0) overflow = line.number;
-        return;
-      }
-      auto bodyp = std::make_unique<tline>();
-      bodyp->info.assign(piece);
-      doc.bodylist.append(std::move(bodyp), doc.source, line.number);
-      doc.bodyline.push_back(number);
-      ++indexp.lines;
-    };
-    // The last line handed to the shaper: a joined paragraph's pieces may be
-    // stored at the empty line or the header that ends it.
-    long shaped = 0;
-    const storeline store = [&](std::string_view piece) { add(piece, shaped); };
-    // The first of a run of empty lines after a stored body line; kept as
-    // one empty line when the shaper keeps paragraphs and a body line
-    // follows in the same section.
-    long gap = 0;
-    // A body line goes to the shaper as it is read. A shaper that keeps
-    // every byte has each piece looked at as it comes; one that keeps 255
-    // has them looked at with the line, as a header is.
-    // While a shaper that joins lines has a paragraph open: it ends at an
-    // empty line, a header or the end; and the blanks that begin a joined
-    // line are being dropped.
-    bool open = false;
-    bool dropping = false;
-    const auto close = [&] {
-      if (open) shape.end(store);
-      open = false;
-    };
-    const auto body = [&](std::string_view piece, bool first) {
-      if (first) {
-        const bool joined = open && !beginslist(piece);
-        if (!joined) {
-          close();
-          if (gap != 0 && paragraphs) add({}, gap);
-          gap = 0;
-        }
-        shaped = line.number;
-        shape.begin(line.number, joined);
-        open = joins;
-        dropping = joined;
-      }
-      if (dropping) {
-        piece.remove_prefix(std::min(piece.size(), piece.find_first_not_of(" \t")));
-        dropping = piece.empty();
-      }
-      if (keeps == std::string::npos) checkcontrols(doc, line.number, piece, paragraphs);
-      if (!piece.empty()) shape.add(piece, store);
-    };
-    while (!inf.eof() && !beginsheader(stbuff)) {
-      readinto(inf, encoding, line, stbuff, body);
-      fresh = true;
-      if (stbuff.len == 0) {
-        close();
-        if (gap == 0 && indexp.lines > 0) gap = line.number;
+  void readbody(tindex& indexp) {
+    section_ = &indexp;
+    gap_ = 0;
+    const auto body = [&](std::string_view piece, bool first) { bodypiece(piece, first); };
+    while (!inf_.eof() && !beginsheader(stbuff_)) {
+      readinto(inf_, encoding_, line_, stbuff_, body);
+      fresh_ = true;
+      if (stbuff_.len == 0) {
+        closeparagraph();
+        if (gap_ == 0 && indexp.lines > 0) gap_ = line_.number;
         continue;
       }
-      if (beginsheader(stbuff)) {
-        close();
-        checkline(doc, line, stbuff, maxline, false);
-        headerline = line.number;
+      if (beginsheader(stbuff_)) {
+        closeparagraph();
+        checkline(doc_, line_, stbuff_, maxline, false);
+        headerline_ = line_.number;
       } else {
-        if (keeps != std::string::npos) checkline(doc, line, stbuff, keeps, paragraphs);
-        if (!open) shape.end(store);
+        if (keeps_ != std::string::npos) checkline(doc_, line_, stbuff_, keeps_, paragraphs_);
+        if (!open_) shape_.end(store_);
       }
     }
-    close();
-  };
+    closeparagraph();
+  }
 
-  tindex first{};
-  readbody(first);
-  if (!beginsheader(stbuff)) {
-    // No header line at all: one section named after the source.
-    if (line.number == 0) {
-      warnings().note("empty", doc.source, 0,
-                      [] { return std::string("the source is empty: the list is empty"); });
-    } else {
-      if (overflow != 0) doc.bodylist.append(std::make_unique<tline>(), doc.source, overflow);
-      auto indexp = std::make_unique<tindex>(first);
-      indexp->info.assign(documentname(inf.name()));
-      warnings().note("no header", doc.source, 0, [&] {
-        return "no header line such as \"[Intro]\": the source is read as one section named " +
-               shown(indexp->info.view());
-      });
-      doc.indexlist.append(std::move(indexp), doc.source, inf.line());
-      doc.sectionline.push_back(0);
+  // A piece of a body line, which goes to the shaper as it is read. A
+  // shaper that keeps every byte has each piece looked at as it comes; one
+  // that keeps 255 has them looked at with the line, as a header is.
+  void bodypiece(std::string_view piece, bool first) {
+    if (first) {
+      const bool joined = open_ && !beginslist(piece);
+      if (!joined) {
+        closeparagraph();
+        if (gap_ != 0 && paragraphs_) add({}, gap_);
+        gap_ = 0;
+      }
+      shaped_ = line_.number;
+      shape_.begin(line_.number, joined);
+      open_ = joins_;
+      dropping_ = joined;
     }
-    noteearlyend(doc, inf);
-    return doc;
+    if (dropping_) {
+      piece.remove_prefix(std::min(piece.size(), piece.find_first_not_of(" \t")));
+      dropping_ = piece.empty();
+    }
+    if (keeps_ == std::string::npos) checkcontrols(doc_, line_.number, piece, paragraphs_);
+    if (!piece.empty()) shape_.add(piece, store_);
   }
-  // The lines before the first header are its preamble, ignored.
-  doc.bodylist.destroy();
-  doc.bodyline.clear();
-  warnings().take();
-  shape.discard();
-  preamble = false;
-  checkline(doc, line, stbuff, maxline, false);
-  // The buffer holds a header line, or a name that itself begins with "["
-  // and is extracted again.
-  do {
-    if (fresh && beginsheader(stbuff)) checkheader(doc, headerline, stbuff);
-    extractname(stbuff);
-    fresh = false;
-    auto indexp = std::make_unique<tindex>();
-    indexp->info = stbuff;
-    readbody(*indexp);
-    doc.indexlist.append(std::move(indexp), doc.source, inf.line());
-    doc.sectionline.push_back(headerline);
-  } while (!inf.eof());
 
-  if (fresh && beginsheader(stbuff)) {
-    warnings().note("last header", doc.source, headerline, [&] {
-      return "header " + shown(stbuff.view()) +
-             " is the last line and makes no section: add a line after it";
-    });
+  // Ends the paragraph a shaper that joins lines has open.
+  void closeparagraph() {
+    if (open_) shape_.end(store_);
+    open_ = false;
   }
-  noteearlyend(doc, inf);
-  return doc;
+
+  // Stores a body line of the section being read. A document without
+  // header lines holds no more than a list does; the line that would
+  // overflow it is kept for the stop.
+  void add(std::string_view piece, long number) {
+    if (preamble_ && doc_.bodylist.count() == maxcollection) {
+      if (overflow_ == 0) overflow_ = line_.number;
+      return;
+    }
+    auto bodyp = std::make_unique<tline>();
+    bodyp->info.assign(piece);
+    doc_.bodylist.append(std::move(bodyp), doc_.source, line_.number);
+    doc_.bodyline.push_back(number);
+    ++section_->lines;
+  }
+
+  textfile& inf_;
+  lineshaper& shape_;
+  const std::size_t keeps_;
+  const bool paragraphs_;
+  const bool joins_;
+  tdocument doc_;
+  encodingcheck encoding_;
+  sourceline line_;
+  linestr stbuff_{};
+  // True while the buffer holds a line just read, not a name left by an
+  // extraction; only such a line is a header of the source.
+  bool fresh_ = false;
+  long headerline_ = 0;
+  bool preamble_ = true;
+  long overflow_ = 0;
+  // The section whose body is read.
+  tindex* section_ = nullptr;
+  // The first of a run of empty lines after a stored body line; kept as one
+  // empty line when the shaper keeps paragraphs and a body line follows in
+  // the same section.
+  long gap_ = 0;
+  // The last line handed to the shaper: a joined paragraph's pieces may be
+  // stored at the empty line or the header that ends it.
+  long shaped_ = 0;
+  const storeline store_ = [this](std::string_view piece) { add(piece, shaped_); };
+  // While a shaper that joins lines has a paragraph open, which ends at an
+  // empty line, a header or the end; and while the blanks that begin a
+  // joined line are dropped.
+  bool open_ = false;
+  bool dropping_ = false;
+};
+
+}  // namespace
+
+tdocument readsections(textfile& inf, lineshaper& shape) {
+  return sectionreader(inf, shape).read();
 }

@@ -116,7 +116,8 @@ std::string unconvertednotes::listed(const std::vector<std::size_t>& which, std:
     if (k > 0) text += k + 1 == count ? " and " : ", ";
     const sequence& s = sequences_[which[k]];
     text += described(s.bytes);
-    if (counted) text += s.count == 1 ? " once" : " " + std::to_string(s.count) + " times";
+    if (counted && s.count == 1) text += " once";
+    if (counted && s.count > 1) text.append(" ").append(std::to_string(s.count)).append(" times");
   }
   if (count > most) text += " and " + std::to_string(count - most) + " more";
   return text;
