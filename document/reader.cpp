@@ -176,6 +176,13 @@ bool beginslist(std::string_view text) {
   return k == text.size() || text[k] == ' ' || text[k] == '\t';
 }
 
+// True when `text` begins as a Markdown heading does: one to six "#" and a
+// blank.
+bool beginsheading(std::string_view text) {
+  const std::size_t marks = std::min(text.find_first_not_of('#'), text.size());
+  return marks >= 1 && marks <= 6 && marks < text.size() && text[marks] == ' ';
+}
+
 // Warns when a Ctrl-Z ended the text with bytes after it, which are not read.
 void noteearlyend(const tdocument& doc, textfile& inf) {
   if (!inf.endsearly()) return;
@@ -255,7 +262,8 @@ class sectionreader {
     indexp->info.assign(documentname(inf_.name()));
     warnings().note("no header", doc_.source, 0, [&] {
       return "no header line such as \"[Intro]\": the source is read as one section named " +
-             shown(indexp->info.view());
+             shown(indexp->info.view()) +
+             (markdownheading_ ? "; it has Markdown headings, which --from markdown reads" : "");
     });
     doc_.indexlist.append(std::move(indexp), doc_.source, inf_.line());
     doc_.sectionline.push_back(0);
@@ -311,6 +319,7 @@ class sectionreader {
   // shaper that keeps every byte has each piece looked at as it comes; one
   // that keeps 255 has them looked at with the line, as a header is.
   void bodypiece(std::string_view piece, bool first) {
+    if (first && preamble_) markdownheading_ = markdownheading_ || beginsheading(piece);
     if (first) {
       const bool joined = open_ && !beginslist(piece);
       if (!joined) {
@@ -319,7 +328,7 @@ class sectionreader {
         gap_ = 0;
       }
       shaped_ = line_.number;
-      shape_.begin(line_.number, joined);
+      shape_.begin(line_.number, {.joined = joined});
       open_ = joins_;
       dropping_ = joined;
     }
@@ -367,6 +376,9 @@ class sectionreader {
   long headerline_ = 0;
   bool preamble_ = true;
   long overflow_ = 0;
+  // True once a line of a document without header lines so far looks like a
+  // Markdown heading.
+  bool markdownheading_ = false;
   // The section whose body is read.
   tindex* section_ = nullptr;
   // The first of a run of empty lines after a stored body line; kept as one

@@ -34,6 +34,16 @@ std::string documentname(std::string_view name);
 // `piece` are kept.
 using storeline = std::function<void(std::string_view piece)>;
 
+// How a line goes to the shaper: `joined` to the line before, after one
+// blank; with `indent` before every piece but the first (a hanging indent,
+// within the width); `split` at the width without word rules, as a code
+// line is.
+struct linestyle {
+  bool joined = false;
+  std::string_view indent = {};
+  bool split = false;
+};
+
 // What turns each body line that is not empty into the body lines stored
 // for it. A line comes in pieces, so that none is held whole: begin(), then
 // add() for each piece, then end(); any of them may store.
@@ -52,9 +62,9 @@ class lineshaper {
   // marker ("-", "*", a number and "."); the leading blanks of a joined line
   // are dropped.
   virtual bool joins() const = 0;
-  // Source line `number` begins; when `joined`, it goes on the line before,
-  // after one blank, and end() was not called for that line.
-  virtual void begin(long number, bool joined) = 0;
+  // Source line `number` begins, in `style`; a joined line goes on the line
+  // before, for which end() was not called.
+  virtual void begin(long number, const linestyle& style) = 0;
   virtual void add(std::string_view piece, const storeline& store) = 0;
   virtual void end(const storeline& store) = 0;
   // The lines shaped so far are dropped (they were a preamble): forgets
@@ -68,7 +78,7 @@ class storeasis final : public lineshaper {
   std::size_t keeps() const override { return maxline; }
   bool paragraphs() const override { return false; }
   bool joins() const override { return false; }
-  void begin(long, bool) override { line_.clear(); }
+  void begin(long, const linestyle&) override { line_.clear(); }
   void add(std::string_view piece, const storeline&) override {
     line_.append(piece.substr(0, maxline - std::min(maxline, line_.size())));
   }

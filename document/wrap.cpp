@@ -1,6 +1,9 @@
 #include "document/wrap.h"
 
-void wrapper::start() {
+void wrapper::start(std::size_t later, bool split) {
+  later_ = later == 0 ? width_ : later;
+  split_ = split;
+  pieces_ = 0;
   held_.clear();
   from_ = 0;
   blanksonly_ = true;
@@ -11,12 +14,13 @@ void wrapper::start() {
 std::size_t wrapper::fit(std::size_t at) const {
   std::size_t w = 0;
   for (std::size_t c;
-       at < held_.size() && w + (c = shownwidth(held_.substr(at, 1), form_)) <= width_; ++at)
+       at < held_.size() && w + (c = shownwidth(held_.substr(at, 1), form_)) <= room(); ++at)
     w += c;
   return at;
 }
 
 void wrapper::add(std::string_view text, const takepiece& piece) {
+  if (split_) blanksonly_ = false;
   if (blanksonly_) {
     const std::size_t word = text.find_first_not_of(' ');
     if (word == std::string_view::npos) {
@@ -26,7 +30,7 @@ void wrapper::add(std::string_view text, const takepiece& piece) {
     // Not a line of blanks only: its leading blanks make whole pieces while
     // more than a width of them is left, the rest go with what follows.
     blanks_ += word;
-    for (; blanks_ > width_; blanks_ -= width_) piece(std::string(width_, ' '));
+    for (; blanks_ > room(); blanks_ -= room()) give(std::string(room(), ' '), piece);
     held_.assign(blanks_, ' ');
     blanksonly_ = false;
     text.remove_prefix(word);
@@ -43,7 +47,7 @@ void wrapper::add(std::string_view text, const takepiece& piece) {
 
 void wrapper::finish(const takepiece& piece) {
   if (blanksonly_) {
-    if (blanks_ > 0) piece(std::string(std::min(blanks_, width_), ' '));
+    if (blanks_ > 0) give(std::string(std::min(blanks_, room()), ' '), piece);
     return;
   }
   if (!dropping_) settle(true, piece);
@@ -54,12 +58,17 @@ void wrapper::settle(bool final, const takepiece& piece) {
   std::size_t p = from_;
   // With more than a width left a piece cannot reach the end of what is
   // held, so it is settled; at the end every piece is.
-  while (p < line.size() && (final || line.size() - p > width_)) {
+  while (p < line.size() && (final || line.size() - p > room())) {
     const std::size_t e = fit(p);
     if (e == line.size()) {
-      piece(line.substr(p));
+      give(line.substr(p), piece);
       p = e;
       break;
+    }
+    if (split_) {
+      give(line.substr(p, e - p), piece);
+      p = e;
+      continue;
     }
     // The last blank at or before e, not before p, and the run of blanks it
     // is in; the line's leading blanks are no place to break. Looking no
@@ -69,11 +78,11 @@ void wrapper::settle(bool final, const takepiece& piece) {
     std::size_t r = q;
     while (r > p && line[r - 1] == ' ') --r;
     if (line[q] != ' ' || r == p) {
-      piece(line.substr(p, e - p));
+      give(line.substr(p, e - p), piece);
       p = e;
       continue;
     }
-    piece(line.substr(p, r - p));
+    give(line.substr(p, r - p), piece);
     while (q < line.size() && line[q] == ' ') ++q;
     p = q;
     // The run may go on in what comes next.

@@ -32,8 +32,10 @@ class wrapper {
   // `form` writes them.
   wrapper(std::size_t width, listform form) : width_(width), form_(form) {}
 
-  // A new line begins.
-  void start();
+  // A new line begins. Its pieces after the first are `later` characters
+  // wide at most (a hanging indent takes the rest); when `split`, every
+  // piece is as wide as it can be, blanks and all, as a code line is cut.
+  void start(std::size_t later = 0, bool split = false);
   // The next part of the line.
   void add(std::string_view text, const takepiece& piece);
   // The line ends: gives the pieces left.
@@ -42,11 +44,20 @@ class wrapper {
  private:
   // The end of the longest piece from at on that fits.
   std::size_t fit(std::size_t at) const;
+  // How wide the next piece may be.
+  std::size_t room() const { return pieces_ == 0 ? width_ : later_; }
+  void give(std::string_view piece, const takepiece& take) {
+    ++pieces_;
+    take(piece);
+  }
   // Gives the pieces settled while `final` is false, all when true.
   void settle(bool final, const takepiece& piece);
 
   const std::size_t width_;
   const listform form_;
+  std::size_t later_ = 0;
+  bool split_ = false;
+  std::size_t pieces_ = 0;
   // The line from the start of the next piece, at held_[from_] on.
   std::string held_;
   std::size_t from_ = 0;

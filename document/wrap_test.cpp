@@ -66,6 +66,26 @@ TEST(WrapTest, Pieces) {
   }
 }
 
+// A hanging indent leaves the pieces after the first narrower; a code line
+// is cut at the width, blanks and all.
+TEST(WrapTest, IndentAndSplit) {
+  const auto pieces = [](const std::string& line, std::size_t later, bool split) {
+    std::vector<std::string> out;
+    const takepiece take = [&](std::string_view p) { out.emplace_back(p); };
+    wrapper w(10, listform::transfer);
+    w.start(later, split);
+    w.add(line, take);
+    w.finish(take);
+    return out;
+  };
+  EXPECT_EQ(pieces("- aaaa bbbb cccc dddd", 8, false),
+            (std::vector<std::string>{"- aaaa", "bbbb", "cccc", "dddd"}));
+  EXPECT_EQ(pieces("- aaaaaaaaaaaaaaaa", 8, false),
+            (std::vector<std::string>{"-", "aaaaaaaa", "aaaaaaaa"}));
+  EXPECT_EQ(pieces("int  x = 1;   // y", 0, true),
+            (std::vector<std::string>{"int  x = 1", ";   // y"}));
+}
+
 // Random lines of blanks, words, quotes and codes, in random parts: the
 // pieces of the line wrapped whole.
 TEST(WrapTest, PartsWrapAsTheWholeLine) {

@@ -18,6 +18,7 @@
 #include "document/layout.h"
 #include "document/listreader.h"
 #include "document/listwriter.h"
+#include "document/markdown.h"
 #include "document/reader.h"
 #include "driver/banner.h"
 #include "driver/converter.h"
@@ -66,19 +67,23 @@ stringlist readlist(textfile& inf) {
   return list;
 }
 
-// Reads the source `inf` into `doc`, converts its texts and lays it out.
-// With --wrap each body line is converted as it is read, since the width
-// counts calculator characters; otherwise once the whole source is read.
+// Reads the source `inf` into `doc`, in its format, converts its texts and
+// lays it out. A wrapped body line is converted as it is read, since the
+// width counts calculator characters; otherwise once the whole source is
+// read. Markdown is always wrapped, by default as a stack level shows it.
 stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
+  const bool markdown = o.from == options::format::markdown ||
+                        (o.from == options::format::guessed && ismarkdownname(inf.name()));
+  const std::size_t wrap = o.wrap == 0 && markdown ? stackwidth : o.wrap;
   converter convert(cvts);
   const std::unique_ptr<lineshaper> shaper =
-      makeshaper(o.wrap, o.reflow, o.form, convert, inf.shownname());
-  doc = readsections(inf, *shaper);
+      makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());
+  doc = markdown ? readmarkdown(inf, *shaper) : readsections(inf, *shaper);
   warnings().report();
-  if (o.wrap == 0) convert.body(doc);
+  if (wrap == 0) convert.body(doc);
   convert.names(doc);
   convert.tell(inf.name(), doc);
-  return buildlist(doc, o.wrap, o.form);
+  return buildlist(doc, wrap, o.form);
 }
 
 // One run. An empty name means standard input for the source and standard

@@ -111,6 +111,16 @@ options parseoptions(int argc, const char* const* argv) {
         o.wrap = width;
         break;
       }
+      case 'f':
+        if (std::string_view(optarg) == "sections") {
+          o.from = options::format::sections;
+        } else if (std::string_view(optarg) == "markdown") {
+          o.from = options::format::markdown;
+        } else {
+          o.error = "option --from needs a format: sections or markdown";
+          return o;
+        }
+        break;
       case 't':
         if (*optarg == '\0') {
           o.error = "option --table needs a file name";

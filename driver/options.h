@@ -25,16 +25,17 @@ struct knownoption {
 };
 
 inline constexpr knownoption optiontable[] = {
-    {'t', "table", "FILE"},  // the conversion table, instead of cvt.lst
-    {'b', "binary", ""},     // the list as a binary object
-    {'e', "escape", ""},     // the list in the calculator's own 7-bit form
-    {'q', "quiet", ""},      // no warnings
-    {'v', "verbose", ""},    // every warning at every place
-    {'w', "wrap", "N"},      // body lines wrapped to N calculator characters (8-255)
-    {'r', "reflow", ""},     // consecutive lines joined into paragraphs, then wrapped
-    {'p', "preview", ""},    // the pages on standard output instead of a list
-    {'h', "help", ""},       // usage on standard output
-    {'V', "version", ""},    // the version on standard output
+    {'t', "table", "FILE"},   // the conversion table, instead of cvt.lst
+    {'f', "from", "FORMAT"},  // the source's format: sections or markdown
+    {'b', "binary", ""},      // the list as a binary object
+    {'e', "escape", ""},      // the list in the calculator's own 7-bit form
+    {'q', "quiet", ""},       // no warnings
+    {'v', "verbose", ""},     // every warning at every place
+    {'w', "wrap", "N"},       // body lines wrapped to N calculator characters (8-255)
+    {'r', "reflow", ""},      // consecutive lines joined into paragraphs, then wrapped
+    {'p', "preview", ""},     // the pages on standard output instead of a list
+    {'h', "help", ""},        // usage on standard output
+    {'V', "version", ""},     // the version on standard output
 };
 
 struct options {
@@ -49,6 +50,10 @@ struct options {
   std::size_t wrap = 0;
   // Consecutive body lines are one paragraph.
   bool reflow = false;
+  // The source's format, as --from names it; guessed from the name when
+  // not given.
+  enum class format { guessed, sections, markdown };
+  format from = format::guessed;
   // The table file; empty for cvt.lst in the current directory.
   std::string table;
   // The names as given, "-" included.

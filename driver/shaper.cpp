@@ -75,19 +75,21 @@ class wrapshaper final : public lineshaper {
  public:
   wrapshaper(std::size_t width, listform form, bool joins, converter& convert,
              std::string_view source)
-      : joins_(joins), convert_(convert), source_(source), wrap_(width, form) {}
+      : width_(width), joins_(joins), convert_(convert), source_(source), wrap_(width, form) {}
   std::size_t keeps() const override { return std::string::npos; }
   bool paragraphs() const override { return true; }
   bool joins() const override { return joins_; }
-  void begin(long number, bool joined) override {
+  void begin(long number, const linestyle& style) override {
     number_ = number;
-    if (joined) {
+    if (style.joined) {
       waiting_ += ' ';
       return;
     }
     tabs_.start();
     waiting_.clear();
-    wrap_.start();
+    indent_ = style.indent;
+    wrap_.start(width_ - std::min(width_ - 1, shownwidth(indent_)), style.split);
+    first_ = true;
   }
   void add(std::string_view piece, const storeline& store) override {
     waiting_.append(tabs_.add(piece, false));
@@ -97,18 +99,35 @@ class wrapshaper final : public lineshaper {
     });
     const std::size_t at = static_cast<std::size_t>(waiting_.rend() - sync) - 1;
     if (sync == waiting_.rend() || at == 0) return;
-    wrap_.add(convert_.line(std::string_view(waiting_).substr(0, at), source_, number_), store);
+    wrap_.add(convert_.line(std::string_view(waiting_).substr(0, at), source_, number_),
+              indented(store));
     waiting_.erase(0, at);
   }
   void discard() override { convert_.forget(); }
   void end(const storeline& store) override {
     waiting_.append(tabs_.add({}, true));
-    wrap_.add(convert_.line(waiting_, source_, number_), store);
-    wrap_.finish(store);
+    const takepiece take = indented(store);
+    wrap_.add(convert_.line(waiting_, source_, number_), take);
+    wrap_.finish(take);
   }
 
  private:
+  // Stores a piece, after the first with the indent before it.
+  takepiece indented(const storeline& store) {
+    return [this, &store](std::string_view piece) {
+      if (first_ || indent_.empty()) {
+        store(piece);
+      } else {
+        store(indent_ + std::string(piece));
+      }
+      first_ = false;
+    };
+  }
+
+  const std::size_t width_;
   const bool joins_;
+  std::string indent_;
+  bool first_ = true;
   converter& convert_;
   const std::string source_;
   long number_ = 0;

@@ -16,7 +16,7 @@ constexpr char installedtable[] = CALCLIST_DATADIR "/cvt.lst";
 constexpr char installedmanual[] = CALCLIST_DATADIR "/Calclist.doc";
 
 std::string usagetext() {
-  char text[2048];
+  char text[4096];
   const int n =
       std::snprintf(text, sizeof text,
                     "Usage: calclist [OPTION]... [INPUTFILE [OUTPUTFILE]]\n"
@@ -26,6 +26,9 @@ std::string usagetext() {
                     "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
                     "                    in the current directory, or the installed table\n"
                     "                    when there is none\n"
+                    "  -f, --from FORMAT read the source as sections (header lines such as\n"
+                    "                    [Intro]) or markdown; a name ending in .md or\n"
+                    "                    .markdown is Markdown, anything else sections\n"
                     "  -b, --binary      write the list as a binary object, for emulators and\n"
                     "                    binary transfers: the calculator holds every byte\n"
                     "  -e, --escape      write the list in the calculator's own 7-bit form, with\n"

@@ -3,9 +3,10 @@
 // CR LF; no string holds a double quote inside; read back as the calculator
 // holds it, the number of strings follows the page arithmetic, and every index
 // string's page p points at list position 10(p-1), which holds that section's
-// header string with the same p and name. The input is read once as it is and
-// once wrapped to a width taken from its size: every body string then fits the
-// width, and each line's non-blank bytes come back in order.
+// header string with the same p and name. The input is read once as it is,
+// once wrapped to a width taken from its size, and once as Markdown so
+// wrapped: every body string then fits the width, and each line's non-blank
+// bytes come back in order.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "document/layout.h"
 #include "document/listwriter.h"
+#include "document/markdown.h"
 #include "document/reader.h"
 #include "document/wrap.h"
 #include "foundation/warnings.h"
@@ -71,7 +73,7 @@ std::string nonblank(std::string_view text) {
 // Reads and writes the input as a source, wrapped to `width` when it is not
 // 0, and checks the list; with a width, also that every body string fits it
 // and that each source line's non-blank bytes come back in order.
-void readandwrite(std::string_view input, std::size_t width) {
+void readandwrite(std::string_view input, std::size_t width, bool markdown = false) {
   memchannel source(input);
   storeasis asis;
   eachline wrap([width](std::string_view line, long, const storeline& store) {
@@ -96,7 +98,9 @@ void readandwrite(std::string_view input, std::size_t width) {
   const std::optional<int> code = stopcode([&] {
     textfile inf;
     inf.reset(source);
-    doc.emplace(width > 0 ? readsections(inf, wrap) : readsections(inf, asis));
+    doc.emplace(markdown    ? readmarkdown(inf, wrap)
+                : width > 0 ? readsections(inf, wrap)
+                            : readsections(inf, asis));
     inf.close();
   });
   if (code) {
@@ -118,5 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   readandwrite(input, 0);
   readandwrite(input, minwrap + size % (maxwrap - minwrap + 1));
+  readandwrite(input, minwrap + size % (maxwrap - minwrap + 1), true);
   return 0;
 }

@@ -18,7 +18,7 @@ class eachline final : public lineshaper {
   std::size_t keeps() const override { return std::string::npos; }
   bool paragraphs() const override { return paragraphs_; }
   bool joins() const override { return false; }
-  void begin(long number, bool) override {
+  void begin(long number, const linestyle&) override {
     number_ = number;
     line_.clear();
   }
