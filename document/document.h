@@ -9,7 +9,9 @@
 #ifndef DOCUMENT_DOCUMENT_H_
 #define DOCUMENT_DOCUMENT_H_
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/records.h"
@@ -30,6 +32,16 @@ struct tdocument {
   long foreignline = 0;
   unsigned char foreignbyte = 0;
   bool windows1252 = true;
+
+  // Stores `text` as the next body line of `section`, from source line
+  // `line`; a full list stops naming `place` of the source.
+  void addbody(tindex& section, std::string_view text, long line, long place) {
+    auto bodyp = std::make_unique<tline>();
+    bodyp->info.assign(text);
+    bodylist.append(std::move(bodyp), source, place);
+    bodyline.push_back(line);
+    ++section.lines;
+  }
 
   // The source line of section i's header or of body line c; 0 when the
   // document was not read from a source.

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records.h"
-#include "foundation/runerror.h"
+#include "foundation/process.h"
 #include "foundation/warnings.h"
 
 namespace {
@@ -20,7 +19,7 @@ namespace {
 // The parser's memory: exhausted, it stops the run with 203 as every record
 // does.
 void* checked(void* p) {
-  if (p == nullptr) stop(outofmemory, stopsite::nomemory, {.text = "out of memory"});
+  if (p == nullptr) outofmemorystop();
   return p;
 }
 void* parsecalloc(std::size_t n, std::size_t size) { return checked(std::calloc(n, size)); }
@@ -237,13 +236,7 @@ class markdownreader {
     }
   }
 
-  void add(std::string_view piece, long number) {
-    auto bodyp = std::make_unique<tline>();
-    bodyp->info.assign(piece);
-    doc_.bodylist.append(std::move(bodyp), doc_.source, number);
-    doc_.bodyline.push_back(number);
-    ++section_->lines;
-  }
+  void add(std::string_view piece, long number) { doc_.addbody(*section_, piece, number, number); }
 
   textfile& inf_;
   lineshaper& shape_;

@@ -354,11 +354,7 @@ class sectionreader {
       if (overflow_ == 0) overflow_ = line_.number;
       return;
     }
-    auto bodyp = std::make_unique<tline>();
-    bodyp->info.assign(piece);
-    doc_.bodylist.append(std::move(bodyp), doc_.source, line_.number);
-    doc_.bodyline.push_back(number);
-    ++section_->lines;
+    doc_.addbody(*section_, piece, number, line_.number);
   }
 
   textfile& inf_;

@@ -9,9 +9,9 @@
 
 #include "foundation/runerror.h"
 
-namespace {
-
 void outofmemorystop() { stop(outofmemory, stopsite::nomemory, {.text = "out of memory"}); }
+
+namespace {
 
 // Only async-signal-safe calls here.
 extern "C" void breakhandler(int) {

@@ -11,6 +11,9 @@ void guardstandardstreams();
 // True when standard output was closed when calclist started.
 bool standardoutputclosed();
 
+// Stops with 203: memory is exhausted.
+[[noreturn]] void outofmemorystop();
+
 // Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
 // process with status 255 and no stop line, unless SIGINT was ignored when
 // calclist started (a background job): then it stays ignored. A break,
