@@ -45,10 +45,13 @@ std::string misuse(int c, std::string_view word) {
   if (optopt != 0) return "option '" + name + "' doesn't allow an argument";
   // An abbreviation of more than one long option.
   std::string possible;
-  for (const knownoption& known : optiontable)
-    if (known.longname.substr(0, name.size() - 2) == std::string_view(name).substr(2))
-      possible += " '--" + std::string(known.longname) + "'";
-  if (name.size() > 2 && possible.find(' ', 1) != std::string::npos)
+  int matches = 0;
+  for (const knownoption& known : optiontable) {
+    if (known.longname.substr(0, name.size() - 2) != std::string_view(name).substr(2)) continue;
+    possible += " '--" + std::string(known.longname) + "'";
+    ++matches;
+  }
+  if (name.size() > 2 && matches > 1)
     return "option '" + name + "' is ambiguous; possibilities:" + possible;
   return "unrecognized option '" + std::string(word) + "'";
 }
