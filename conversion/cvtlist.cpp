@@ -4,7 +4,81 @@
 #include <string>
 #include <utility>
 
+#include "foundation/runerror.h"
 #include "foundation/warnings.h"
+
+namespace {
+
+// The code of the three decimal digits at `at` in `text`, or -1 when there
+// are not three digits there.
+int threedigits(std::string_view text, std::size_t at) {
+  if (text.size() < at + 3) return -1;
+  int code = 0;
+  for (std::size_t k = at; k < at + 3; ++k) {
+    if (text[k] < '0' || text[k] > '9') return -1;
+    code = 10 * code + (text[k] - '0');
+  }
+  return code;
+}
+
+// The replacement text of the value line `line`, which begins with '"': the
+// bytes after it up to the last '"', where "\\" stands for a backslash and a
+// backslash and three digits for the code they give, 000 to 255.
+std::string replacementtext(const textfile& inf, std::string_view line) {
+  const std::size_t close = line.rfind('"');
+  if (close == 0) {
+    stop(badnumber, stopsite::opentext,
+         {.name = inf.shownname(),
+          .line = inf.line(),
+          .text = "is a replacement text without its closing '\"'",
+          .quote = line});
+  }
+  const std::string_view text = line.substr(1, close - 1);
+  std::string out;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const int code = text[k] == '\\' ? threedigits(text, k + 1) : -1;
+    if (text[k] != '\\' || k + 1 == text.size()) {
+      out += text[k];
+    } else if (text[k + 1] == '\\') {
+      out += '\\';
+      ++k;
+    } else if (code >= 0 && code <= 255) {
+      out += static_cast<char>(code);
+      k += 3;
+    } else {
+      if (code > 255) {
+        warnings().note("code range", inf.shownname(), inf.line(), [&] {
+          return "\\" + std::to_string(code) +
+                 " is not a calculator character (000 to 255): its four bytes are kept";
+        });
+      }
+      out += text[k];
+    }
+  }
+  return out;
+}
+
+// Reads the value of an entry: a replacement text, or a code.
+void readvalue(textfile& inf, tcvt& convt) {
+  if (inf.skipblanksbefore('"')) {
+    linestr line;
+    inf.readline(line);
+    convt.out.assign(replacementtext(inf, line.view()));
+    return;
+  }
+  const std::int32_t code = inf.readinteger();
+  const auto kept = static_cast<unsigned char>(code);
+  convt.out.assign(std::string_view(reinterpret_cast<const char*>(&kept), 1));
+  if (code < 0 || code > 255) {
+    warnings().note("code range", inf.shownname(), inf.line(), [&] {
+      return "code " + std::to_string(code) + " is not a calculator character (0 to 255); " +
+             std::to_string(kept) + " is used";
+    });
+  }
+  inf.skipline();
+}
+
+}  // namespace
 
 tcvtlist readcvtlist(textfile& inf) {
   tcvtlist cvts;
@@ -13,15 +87,7 @@ tcvtlist readcvtlist(textfile& inf) {
   while (!inf.eof() && !inf.eoln()) {
     auto convt = std::make_unique<tcvt>();
     inf.readline(convt->inp);
-    const std::int32_t code = inf.readinteger();
-    convt->out = static_cast<std::uint8_t>(code);
-    if (code < 0 || code > 255) {
-      warnings().note("code range", inf.shownname(), inf.line(), [&] {
-        return "code " + std::to_string(code) + " is not a calculator character (0 to 255); " +
-               std::to_string(convt->out) + " is used";
-      });
-    }
-    inf.skipline();
+    readvalue(inf, *convt);
     cvts.append(std::move(convt), inf.shownname(), inf.line());
   }
   if (hasbytes && cvts.count() == 0) {

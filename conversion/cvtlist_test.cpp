@@ -53,8 +53,35 @@ TEST(CvtlistTest, Loads) {
   for (const row& r : rows) EXPECT_EQ(load(r.file), r.entries) << r.label;
 }
 
+TEST(CvtlistTest, LoadsReplacementTexts) {
+  struct row {
+    const char* label;
+    std::string value;
+    std::string text;
+  } rows[] = {
+      {"plain", "\"~=\"", "~="},
+      {"empty removes", "\"\"", ""},
+      {"up to the last quote", "\"a\"b\" words", "a\"b"},
+      {"after blanks and empty lines", "\r\n  \"x\"", "x"},
+      {"code", "\"\\141x\"", "\x8Dx"},
+      {"code 0", "\"\\000\"", std::string(1, '\0')},
+      {"backslash", "\"a\\\\b\"", "a\\b"},
+      {"backslash before digits", "\"\\\\141\"", "\\141"},
+      {"too few digits", "\"\\14\"", "\\14"},
+      {"above 255 kept", "\"\\300\"", "\\300"},
+      {"lone backslash at the end", "\"a\\\"", "a\\"},
+      {"one byte is a text too", "\"7\"", "7"},
+  };
+  for (const row& r : rows) {
+    const std::vector<entry> got = load("k\r\n" + r.value + "\r\nz\r\n5\r\n");
+    const std::vector<entry> want = {{"k", r.text}, {"z", 5}};
+    EXPECT_EQ(got, want) << r.label;
+  }
+}
+
 TEST(CvtlistTest, BadCodeStopsWith106) {
-  for (const char* file : {"a\r\nxy\r\n", "a\r\n65abc\r\n", "a\r\n1\r\nb\r\n$\r\n"}) {
+  for (const char* file :
+       {"a\r\nxy\r\n", "a\r\n65abc\r\n", "a\r\n1\r\nb\r\n$\r\n", "a\r\n\"ab\r\n"}) {
     EXPECT_EQ(stopcode([&] { load(file); }), badnumber) << file;
   }
 }
@@ -83,7 +110,7 @@ TEST(CvtlistTest, FindGivesFirstKeyThatBeginsWithCandidate) {
   };
   for (const row& r : rows) {
     const tcvt* found = find(r.table, r.candidate);
-    EXPECT_EQ(found == nullptr ? -1 : found->out, r.code) << r.label;
+    EXPECT_EQ(found == nullptr ? -1 : found->out.data[0], r.code) << r.label;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "conversion/cvtst.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <string>
 
 #include "foundation/utf8.h"
 
@@ -9,14 +9,17 @@ std::string_view sequenceat(std::string_view text, std::size_t at) {
   return text.substr(at, std::max<std::size_t>(1, utf8sequence(text, at)));
 }
 
-void cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left) {
-  left.clear();
-  P.info.len = static_cast<std::uint8_t>(PC.scan().convert(P.info.view(), P.info.data, left));
+std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left) {
+  // One buffer for every line, so that converting stores no new memory.
+  thread_local std::string converted;
+  cvtline(PC, P.info.view(), converted, left);
+  P.info.assign(converted);
+  if (converted.size() > maxline) std::erase_if(left, [](std::size_t at) { return at >= maxline; });
+  return converted.size();
 }
 
 void cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
              std::vector<std::size_t>& left) {
   left.clear();
-  out.resize(line.size());
-  out.resize(PC.scan().convert(line, reinterpret_cast<unsigned char*>(out.data()), left));
+  PC.scan().convert(line, out, left);
 }

@@ -1,9 +1,10 @@
 // The sequence converter. Every stored text is rewritten in place: at each
 // position the longest sequence (up to 20 bytes) that still begins some key is
 // taken as the candidate; if the first entry whose key begins with it has
-// exactly that key, the candidate becomes the entry's code, otherwise the
-// candidate is copied unchanged and skipped. Output is never rescanned and
-// never longer than the input.
+// exactly that key, the candidate becomes the entry's replacement (its code,
+// or its text), otherwise the candidate is copied unchanged and skipped.
+// Output is never rescanned; it is longer than the input only where a
+// replacement text is longer than its key.
 #ifndef CONVERSION_CVTST_H_
 #define CONVERSION_CVTST_H_
 
@@ -19,10 +20,11 @@
 // does.
 std::string_view sequenceat(std::string_view text, std::size_t at);
 
-// Converts the `info` of one record with the table PC. `left` receives the
-// position in the converted text of every byte of 128 or above that was
-// copied rather than given by the table.
-void cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left);
+// Converts the `info` of one record with the table PC, keeping the first 255
+// bytes of the result, and gives the length of the whole result. `left`
+// receives the position in the kept text of every byte of 128 or above that
+// was copied rather than given by the table.
+std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left);
 
 // Converts a text of any length, as cvtst does, into `out`.
 void cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
@@ -44,13 +46,15 @@ void foreachleft(std::string_view text, const std::vector<std::size_t>& left, F&
 // Converts the `info` of every record of P, in position order. P is a list of
 // tline records or of records derived from them (the sections). For each
 // sequence a record is left with, calls unconverted(position of the record,
-// the UTF-8 sequence or lone byte).
-template <class L, class Unconverted>
-void cvtbody(const tcvtlist& PC, L& P, Unconverted&& unconverted) {
+// the UTF-8 sequence or lone byte); for a record whose result was cut to 255
+// bytes, cut(position).
+template <class L, class Unconverted, class Cut>
+void cvtbody(const tcvtlist& PC, L& P, Unconverted&& unconverted, Cut&& cut) {
   int position = 0;
   std::vector<std::size_t> left;
   P.foreach([&](tline& record) {
-    cvtst(PC, record, left);
+    const std::size_t length = cvtst(PC, record, left);
+    if (length > maxline) cut(position);
     foreachleft(record.info.view(), left,
                 [&](std::string_view sequence) { unconverted(position, sequence); });
     ++position;

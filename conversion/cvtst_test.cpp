@@ -64,6 +64,12 @@ TEST(CvtstTest, Converts) {
        std::string(3, '\0'),
        std::string(3, '\0')},
       {"span passed over", spread, "bbbbb", "\x02\x01"},
+      {"text longer than its key",
+       {{"\xE2\x89\x88", "~="}, {"x", "xyz"}},
+       "x\xE2\x89\x88x",
+       "xyz~=xyz"},
+      {"empty text removes", {{"\xEF\xB8\x8F", ""}}, "a\xEF\xB8\x8F", "a"},
+      {"text not rescanned", {{"a", "ab"}, {"b", "c"}}, "ab", "abc"},
   };
   for (const row& r : rows)
     EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
@@ -96,7 +102,7 @@ converted reference(const tcvtlist& PC, const std::string& T) {
       ++len;
     const tcvt& e = *find(PC, std::string_view(T).substr(i, len));
     if (e.inp.len == len) {
-      r.text += static_cast<char>(e.out);
+      r.text += e.out.view();
     } else {
       copied(T.substr(i, len));
     }
@@ -105,21 +111,45 @@ converted reference(const tcvtlist& PC, const std::string& T) {
   return r;
 }
 
+// A record keeps the first 255 bytes of a result that replacement texts made
+// longer, and is told how long the whole was.
+TEST(CvtstTest, LongResultIsCutInTheRecord) {
+  const tcvtlist PC = maketable({{"a", "xyz"}});
+  tline line{};
+  const std::string text = std::string(200, 'a') + "\xCF\x80";
+  line.info.assign(text);
+  std::vector<std::size_t> left;
+  EXPECT_EQ(cvtst(PC, line, left), 602u);
+  std::string xyz;
+  for (int k = 0; k < 85; ++k) xyz += "xyz";
+  EXPECT_EQ(line.info.view(), xyz);
+  // The unconverted pi lies past the kept bytes.
+  EXPECT_TRUE(left.empty());
+}
+
 TEST(CvtstTest, AgreesWithPlainReference) {
   randomtext text(141, std::string("abc\xCF\0", 5));
   std::mt19937& random = text.random;
   for (int trial = 0; trial < 100; ++trial) {
+    // Codes, and in every other table replacement texts too.
     std::vector<entry> entries;
-    for (unsigned n = random() % 150; n > 0; --n)
-      entries.push_back({text(1 + random() % 4), static_cast<int>(random() % 256)});
+    for (unsigned n = random() % 150; n > 0; --n) {
+      if (trial % 2 == 1 && random() % 3 == 0) {
+        entries.push_back({text(1 + random() % 4), text(random() % 6)});
+      } else {
+        entries.push_back({text(1 + random() % 4), static_cast<int>(random() % 256)});
+      }
+    }
     const tcvtlist PC = maketable(entries);
     for (int c = 0; c < 20; ++c) {
       const std::string T = text(random() % maxline);
       tline line{};
       line.info.assign(T);
-      const converted want = reference(PC, T);
+      converted want = reference(PC, T);
       std::vector<std::size_t> left;
-      cvtst(PC, line, left);
+      ASSERT_EQ(cvtst(PC, line, left), want.text.size()) << trial << " " << c;
+      want.text.resize(std::min(want.text.size(), maxline));
+      std::erase_if(want.left, [](std::size_t at) { return at >= maxline; });
       ASSERT_EQ(left, want.left) << trial << " " << c;
       ASSERT_EQ(hexbytes(line.info.view()), hexbytes(want.text)) << trial << " " << c;
       // A text of any length, keys across the marking windows included.
@@ -170,7 +200,8 @@ TEST(CvtstTest, BodyConvertsSectionNamesAlike) {
     indexp->lines = 3;
     indexlist.append(std::move(indexp));
   }
-  cvtbody(PC, indexlist, [](int, std::string_view) {});
+  cvtbody(
+      PC, indexlist, [](int, std::string_view) {}, [](int) {});
   EXPECT_EQ(indexlist.at(0).info.view(),
             "a\x8D"
             "b");

@@ -66,7 +66,9 @@ void keyscan::add(const tcvt& entry) {
   }
   for (std::size_t c = 0; c < entry.inp.len; ++c) keybytes_[entry.inp.data[c]] = true;
   lengths_.push_back(entry.inp.len);
-  codes_.push_back(entry.out);
+  starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
+  sizes_.push_back(entry.out.len);
+  texts_ += entry.out.view();
   const unsigned char first = entry.inp.data[0];
   range& r = firstrange_[first];
   if (r.lo == r.hi) {
@@ -141,14 +143,23 @@ std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int
   return best;
 }
 
-// Converts the n bytes of T into s and gives the length of the result. T is
-// readable and s writable `slack` bytes past n.
-std::size_t keyscan::run(const unsigned char* T, std::size_t n, unsigned char* s,
-                         std::vector<std::size_t>& unconverted) const {
+// Converts the n bytes of T into out. T is readable `slack` bytes past n.
+void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
+                  std::vector<std::size_t>& unconverted) const {
+  // The result is as long as the text unless replacements are longer than
+  // their keys; out is kept `slack` bytes longer than what is written next.
+  out.resize(n + slack);
+  auto* s = reinterpret_cast<unsigned char*>(out.data());
   std::size_t sp = 0;
+  const auto room = [&](std::size_t count) {
+    if (sp + count + slack <= out.size()) return;
+    out.resize(std::max(2 * out.size(), sp + count + slack));
+    s = reinterpret_cast<unsigned char*>(out.data());
+  };
   // Copies input bytes, remembering where the high ones land. Most runs are
   // short: those are copied as one 32-byte block.
   const auto copy = [&](std::size_t from, std::size_t count) {
+    room(count);
     if (count <= slack) {
       std::memcpy(s + sp, T + from, slack);
     } else {
@@ -176,35 +187,38 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, unsigned char* s
         const std::size_t len = longestat(T + i, std::min(maxkey, n - i), hit);
         // The key begins with the candidate, so equal lengths mean equal keys.
         const auto h = static_cast<std::size_t>(hit);
-        if (lengths_[h] == len) {
-          s[sp++] = codes_[h];
-        } else {
+        if (lengths_[h] != len) {
           copy(i, len);
+        } else {
+          const std::size_t size = sizes_[h];
+          room(size);
+          if (size == 1) {
+            s[sp] = static_cast<unsigned char>(texts_[starts_[h]]);
+          } else if (size > 0) {
+            std::memcpy(s + sp, texts_.data() + starts_[h], size);
+          }
+          sp += size;
         }
         i += len;
       }
     }
   }
   if (i < n) copy(i, n - i);
-  return sp;
+  out.resize(sp);
 }
 
-std::size_t keyscan::convert(std::string_view text, unsigned char* out,
-                             std::vector<std::size_t>& unconverted) const {
+void keyscan::convert(std::string_view text, std::string& out,
+                      std::vector<std::size_t>& unconverted) const {
   const std::size_t n = text.size();
-  // The text, then room for the result, each with its margin; on the stack
-  // for a line that fits a record.
-  unsigned char small[2 * (maxline + slack)];
+  // The text with its margin; on the stack for a line that fits a record.
+  unsigned char small[maxline + slack];
   std::vector<unsigned char> large;
   unsigned char* T = small;
   if (n > maxline) {
-    large.resize(2 * (n + slack));
+    large.resize(n + slack);
     T = large.data();
   }
-  unsigned char* s = T + n + slack;
   if (n > 0) std::memcpy(T, text.data(), n);
   std::memset(T + n, 0, slack);
-  const std::size_t size = run(T, n, s, unconverted);
-  if (size > 0) std::memcpy(out, s, size);
-  return size;
+  run(T, n, out, unconverted);
 }

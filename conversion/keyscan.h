@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,12 +39,11 @@ class keyscan {
   // any other byte, since no candidate reaches over it.
   bool incandidate(unsigned char b) const { return b == 0 || keybytes_[b]; }
 
-  // Converts `text` by the greedy rule into `out`, which holds at least
-  // text.size() bytes and may be text's own bytes, and gives the length of
-  // the result. Appends to `unconverted` the position in the result of every
+  // Converts `text` by the greedy rule into `out`, which is resized to the
+  // result. Appends to `unconverted` the position in the result of every
   // byte of 128 and above that was copied rather than given by the table.
-  std::size_t convert(std::string_view text, unsigned char* out,
-                      std::vector<std::size_t>& unconverted) const;
+  void convert(std::string_view text, std::string& out,
+               std::vector<std::size_t>& unconverted) const;
 
  private:
   // Entries are compared 64 at a time; the columns hold this much past the
@@ -62,13 +62,16 @@ class keyscan {
   std::size_t longestat(const unsigned char* text, std::size_t avail, int& first) const;
   void markkeybytes(const unsigned char* text, std::size_t n,
                     std::array<std::uint64_t, 4>& marks) const;
-  std::size_t run(const unsigned char* T, std::size_t n, unsigned char* s,
-                  std::vector<std::size_t>& unconverted) const;
+  void run(const unsigned char* T, std::size_t n, std::string& out,
+           std::vector<std::size_t>& unconverted) const;
 
   int count_ = 0;
   std::array<std::vector<unsigned char>, maxkey> columns_;
   std::vector<std::uint8_t> lengths_;
-  std::vector<std::uint8_t> codes_;
+  // Each entry's replacement: where it begins in texts_, and its length.
+  std::vector<std::uint32_t> starts_;
+  std::vector<std::uint8_t> sizes_;
+  std::string texts_;
   // The bytes that keys of each span of entries begin with, 4 x 64 bits.
   std::vector<std::array<std::uint64_t, 4>> spanfirsts_;
   // The entries from the first to the last whose key begins with a byte,

@@ -1,6 +1,20 @@
 #include "driver/converter.h"
 
+#include <string>
+
 #include "conversion/cvtst.h"
+#include "foundation/warnings.h"
+
+namespace {
+
+void notecut(std::string_view source, long line, std::string_view what) {
+  warnings().note("replaced long", source, line, [&] {
+    return "the table's replacement texts make the " + std::string(what) + " longer than " +
+           std::to_string(maxline) + " bytes: the rest is cut";
+  });
+}
+
+}  // namespace
 
 std::string_view converter::line(std::string_view text, std::string_view source, long number) {
   cvtline(cvts_, text, converted_, left_);
@@ -10,13 +24,19 @@ std::string_view converter::line(std::string_view text, std::string_view source,
 }
 
 void converter::body(tdocument& doc) {
-  cvtbody(cvts_, doc.bodylist, [&](int c, std::string_view sequence) {
-    unconverted_(doc.source, doc.lineofbody(c), sequence);
-  });
+  cvtbody(
+      cvts_, doc.bodylist,
+      [&](int c, std::string_view sequence) {
+        unconverted_(doc.source, doc.lineofbody(c), sequence);
+      },
+      [&](int c) { notecut(doc.source, doc.lineofbody(c), "line"); });
 }
 
 void converter::names(tdocument& doc) {
-  cvtbody(cvts_, doc.indexlist, [&](int i, std::string_view sequence) {
-    unconverted_(doc.source, doc.lineofsection(i), sequence);
-  });
+  cvtbody(
+      cvts_, doc.indexlist,
+      [&](int i, std::string_view sequence) {
+        unconverted_(doc.source, doc.lineofsection(i), sequence);
+      },
+      [&](int i) { notecut(doc.source, doc.lineofsection(i), "section name"); });
 }

@@ -29,10 +29,12 @@ glyphs glyphsof(const tcvtlist& cvts) {
   // codes still shown in the backslash form.
   bool fromkey[256] = {};
   cvts.foreach([&](const tcvt& e) {
-    if (e.out < 128 || fromkey[e.out] || !isutf8symbol(e.inp.view())) return;
-    fromkey[e.out] = true;
-    g.shown[e.out] = std::string(e.inp.view());
-    g.width[e.out] = 1;
+    if (e.out.len != 1) return;
+    const unsigned char code = e.out.data[0];
+    if (code < 128 || fromkey[code] || !isutf8symbol(e.inp.view())) return;
+    fromkey[code] = true;
+    g.shown[code] = std::string(e.inp.view());
+    g.width[code] = 1;
   });
   return g;
 }

@@ -7,15 +7,13 @@
 //
 //   tline   one stored text: a body line, or (as a tindex) a section name
 //   tindex  a tline with the number of body lines stored for the section
-//   tcvt    one conversion table entry: a key and the code that replaces it
+//   tcvt    one conversion table entry: a key and the text that replaces it
 //
 // A section's body lines are tied to it only by order: they are the `lines`
 // consecutive elements of the body list that follow those of the sections
 // before it (document/document.h holds both lists).
 #ifndef FOUNDATION_RECORDS_H_
 #define FOUNDATION_RECORDS_H_
-
-#include <cstdint>
 
 #include "foundation/textstring.h"
 
@@ -32,10 +30,12 @@ struct tindex : tline {
 };
 
 // The key field holds 0 past the key's length, and the table lookup relies on
-// it: a candidate byte beyond the key's end compares with 0.
+// it: a candidate byte beyond the key's end compares with 0. The replacement
+// is one calculator code for an entry given by a number, any text (empty
+// included) for one given as a text.
 struct tcvt : tobject {
   cvtstr inp;
-  std::uint8_t out;
+  linestr out;
 };
 
 #endif  // FOUNDATION_RECORDS_H_

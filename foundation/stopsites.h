@@ -3,7 +3,8 @@
 // unit. A number is given once and never reused, so a reported location leads
 // to the same check in every version, however the code around it is edited.
 //
-// Units: 0001 text files, 0002 lists, 0003 memory, 0004 the run itself.
+// Units: 0001 text files, 0002 lists, 0003 memory, 0004 the run itself, 0005
+// the conversion table.
 #ifndef FOUNDATION_STOPSITES_H_
 #define FOUNDATION_STOPSITES_H_
 
@@ -36,6 +37,9 @@ enum class stopsite : std::uint32_t {
   notalist = 0x0004'0004,        // a list file to preview is not one list of strings
   sourceisalist = 0x0004'0005,   // the source of a conversion is a list file
   outputclosed = 0x0004'0006,    // the list or preview is for a closed standard output
+
+  // 0005 the conversion table (conversion/cvtlist.cpp)
+  opentext = 0x0005'0001,  // a replacement text has no closing quote
 };
 
 #endif  // FOUNDATION_STOPSITES_H_

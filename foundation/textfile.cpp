@@ -287,16 +287,24 @@ void textfile::readpieces(const std::function<void(std::string_view piece)>& pie
   });
 }
 
-std::int32_t textfile::readinteger() {
-  int b;
-  while ((b = peek()) >= 0 && b != ctrlz && b <= 0x20) {
-    if (b == cr || b == lf) {
+int textfile::skipblanks() {
+  int next;
+  while ((next = peek()) >= 0 && next != ctrlz && next <= 0x20) {
+    if (next == cr || next == lf) {
       consumelineend();
     } else {
       ++pos_;
     }
   }
   lastline_ = nextline_;
+  return next;
+}
+
+bool textfile::skipblanksbefore(unsigned char b) { return skipblanks() == b; }
+
+std::int32_t textfile::readinteger() {
+  skipblanks();
+  int b;
   char token[maxtoken];
   std::size_t n = 0;
   while (n < maxtoken && (b = peek()) > 0x20) {

@@ -117,11 +117,13 @@ class textfile {
   void readpieces(const std::function<void(std::string_view piece)>& piece);
   // Skips to and consumes the next line end.
   void skipline() { readline(std::span<unsigned char>()); }
-  // Skips bytes of 0x20 and below (crossing line ends, stopping at Ctrl-Z),
-  // then reads a token of up to 32 bytes above 0x20: optional sign, then
-  // decimal digits within 32-bit signed range or "$" and hex digits within 32
-  // bits (two's complement). No token gives 0; any other token stops with 106.
-  // The bytes after the token stay unread.
+  // Skips bytes of 0x20 and below (crossing line ends, stopping at Ctrl-Z);
+  // true when the next byte is then `b`.
+  bool skipblanksbefore(unsigned char b);
+  // Skips as skipblanksbefore does, then reads a token of up to 32 bytes above 0x20: optional sign,
+  // then decimal digits within 32-bit signed range or "$" and hex digits within 32 bits (two's
+  // complement). No token gives 0; any other token stops with 106. The bytes after the token stay
+  // unread.
   std::int32_t readinteger();
 
   // Items of a write statement.
@@ -151,6 +153,8 @@ class textfile {
   void open(bytechannel& channel, state m);
   // Next byte without consuming it, or -1 at the physical end.
   int peek();
+  // Skips bytes of 0x20 and below, crossing line ends, and gives the next.
+  int skipblanks();
   bool fill();
   // Reads more bytes after those held, growing the buffer when it is full;
   // false at the physical end.

@@ -1,11 +1,12 @@
 // Loads a conversion table from the input and converts a text with it. The
 // input up to its first empty line is the table, the rest (cut to 255 bytes)
 // the text; without an empty line the input is both. Checks: loading stops
-// only with 106, the result is never longer than the text, and an empty table
-// changes nothing.
+// only with 106, a record keeps the first 255 bytes of what the converter
+// gives for the whole text, and an empty table changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tline line{};
   line.info.assign(text);
   std::vector<std::size_t> left;
-  cvtst(*cvts, line, left);
-  if (line.info.len > text.size()) std::abort();
+  const std::size_t length = cvtst(*cvts, line, left);
+  std::string whole;
+  cvtline(*cvts, text, whole, left);
+  if (length != whole.size() || line.info.view() != std::string_view(whole).substr(0, maxline))
+    std::abort();
   if (cvts->count() == 0 && line.info.view() != text) std::abort();
   return 0;
 }

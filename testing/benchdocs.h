@@ -52,10 +52,30 @@ inline std::vector<std::string> benchlines(int lines, std::size_t width) {
   return doc;
 }
 
-// The table file text of `entries`, CR LF line ends.
+// The table file text of `entries`, CR LF line ends: a one-byte replacement
+// as its code, any other as a text with every byte outside printable ASCII,
+// and the backslash, as "\" and three digits.
 inline std::string tabletext(const std::vector<entry>& entries) {
   std::string text;
-  for (const entry& e : entries) text += e.key + "\r\n" + std::to_string(e.code) + "\r\n";
+  for (const entry& e : entries) {
+    text += e.key + "\r\n";
+    if (e.out.size() == 1) {
+      text += std::to_string(static_cast<unsigned char>(e.out[0]));
+    } else {
+      text += '"';
+      for (const char c : e.out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+          text += c;
+        } else {
+          const std::string digits = std::to_string(b);
+          text += "\\" + std::string(3 - digits.size(), '0') + digits;
+        }
+      }
+      text += '"';
+    }
+    text += "\r\n";
+  }
   return text;
 }
 

@@ -11,14 +11,18 @@
 
 #include "conversion/tcvtlist.h"
 
+// A table entry: its key and its replacement, one code or a text.
 struct entry {
+  entry(std::string k, int code) : key(std::move(k)), out(1, static_cast<char>(code)) {}
+  entry(std::string k, std::string text) : key(std::move(k)), out(std::move(text)) {}
+  entry(std::string k, const char* text) : key(std::move(k)), out(text) {}
   std::string key;
-  int code;
+  std::string out;
   bool operator==(const entry&) const = default;
 };
 
 inline void PrintTo(const entry& e, std::ostream* os) {
-  *os << "{\"" << e.key << "\", " << e.code << "}";
+  *os << "{\"" << e.key << "\", \"" << e.out << "\"}";
 }
 
 inline tcvtlist maketable(const std::vector<entry>& entries) {
@@ -26,7 +30,7 @@ inline tcvtlist maketable(const std::vector<entry>& entries) {
   for (const entry& e : entries) {
     auto convt = std::make_unique<tcvt>();
     convt->inp.assign(e.key);
-    convt->out = static_cast<std::uint8_t>(e.code);
+    convt->out.assign(e.out);
     cvts.append(std::move(convt));
   }
   return cvts;
@@ -51,7 +55,9 @@ class randomtext {
 // The entries of a table, in table order.
 inline std::vector<entry> entriesof(const tcvtlist& cvts) {
   std::vector<entry> entries;
-  cvts.foreach([&](const tcvt& e) { entries.push_back({std::string(e.inp.view()), e.out}); });
+  cvts.foreach([&](const tcvt& e) {
+    entries.emplace_back(std::string(e.inp.view()), std::string(e.out.view()));
+  });
   return entries;
 }
 
