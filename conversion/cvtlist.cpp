@@ -48,8 +48,10 @@ std::string replacementtext(const textfile& inf, std::string_view line) {
     } else {
       if (code > 255) {
         warnings().note("code range", inf.shownname(), inf.line(), [&] {
-          return "\\" + std::to_string(code) +
-                 " is not a calculator character (000 to 255): its four bytes are kept";
+          std::string told = "\\";
+          told += std::to_string(code);
+          told += " is not a calculator character (000 to 255): its four bytes are kept";
+          return told;
         });
       }
       out += text[k];

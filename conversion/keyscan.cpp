@@ -73,12 +73,23 @@ void keyscan::add(const tcvt& entry) {
   range& r = firstrange_[first];
   if (r.lo == r.hi) {
     r.lo = k;
-    if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
-    ++distinctfirsts_;
+    if (first >= 0x80) {
+      highfirsts_ = true;
+    } else {
+      if (asciifirsts_ < fewfirsts) firstlanes_[asciifirsts_].fill(first);
+      ++asciifirsts_;
+    }
+    second_.emplace_back();
+    secondof_[first] = static_cast<std::uint16_t>(second_.size());
   }
   r.hi = k + 1;
-  if (k % (1 << spanbits) == 0) spanfirsts_.emplace_back();
-  spanfirsts_.back()[first >> 6] |= std::uint64_t{1} << (first & 63);
+  range& r2 = second_[secondof_[first] - 1][entry.inp.data[1]];
+  if (r2.lo == r2.hi) r2.lo = k;
+  r2.hi = k + 1;
+  r2.longest = std::max<std::size_t>(r2.longest, entry.inp.len);
+  if (k % block == 0) blockpairs_.emplace_back();
+  const unsigned char pair = pairhash(first, entry.inp.data[1]);
+  blockpairs_.back()[pair >> 6] |= std::uint64_t{1} << (pair & 63);
 }
 
 // Marks the positions below n (at most 256) of `text` whose byte begins a
@@ -87,8 +98,10 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
                            std::array<std::uint64_t, 4>& marks) const {
   marks = {};
 #if defined(__SSE2__)
-  if (distinctfirsts_ <= fewfirsts) {
-    const std::size_t distinct = distinctfirsts_;
+  // The few ASCII bytes that begin keys are compared 16 lanes at a time; a
+  // byte of 128 and above (a UTF-8 character) is looked up.
+  if (asciifirsts_ <= fewfirsts) {
+    const std::size_t distinct = asciifirsts_;
     for (std::size_t i = 0; i < n; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       __m128i hits = _mm_setzero_si128();
@@ -97,7 +110,15 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
             hits,
             _mm_cmpeq_epi8(
                 bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstlanes_[f].data()))));
-      marks[i / 64] |= static_cast<std::uint64_t>(_mm_movemask_epi8(hits)) << (i % 64);
+      auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (highfirsts_) {
+        for (auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes)); high != 0;
+             high &= high - 1) {
+          const unsigned k = static_cast<unsigned>(__builtin_ctz(high));
+          if (beginskey(text[i + k])) found |= 1u << k;
+        }
+      }
+      marks[i / 64] |= static_cast<std::uint64_t>(found) << (i % 64);
     }
     // Bytes past n were compared too.
     if (n % 64 != 0) marks[n / 64] &= (std::uint64_t{1} << (n % 64)) - 1;
@@ -117,13 +138,15 @@ std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int
   first = r.lo;
   std::size_t best = 1;
   if (avail == 1) return best;
-  // The range 64 entries at a time. The span of its first entry holds a key
-  // that begins with text[0]; a later span may hold none.
-  for (int p = r.lo; p < r.hi; p += block) {
-    if (p != r.lo && !has(spanfirsts_[static_cast<std::size_t>(p >> spanbits)], text[0])) {
-      p = (((p >> spanbits) + 1) << spanbits) - block;
-      continue;
-    }
+  // Only the entries from the first to the last whose key field begins with
+  // the text's two bytes can agree on more than one.
+  const range two = second_[secondof_[text[0]] - 1][text[1]];
+  // The range 64 entries at a time, from a multiple of 64: the entries
+  // before the range's first cannot agree on two bytes. A block none of whose
+  // key fields begins with the two bytes is passed over.
+  const unsigned char pair = pairhash(text[0], text[1]);
+  for (int p = two.lo - two.lo % block; p < two.hi; p += block) {
+    if (!has(blockpairs_[static_cast<std::size_t>(p / block)], pair)) continue;
     // The entries whose key begins with the first c bytes; past the last
     // entry are the columns' margins.
     std::uint64_t word =
@@ -139,6 +162,9 @@ std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int
       if (c == avail) break;
       word &= agreeing(columns_[c].data(), p, text[c]);
     }
+    // A later entry agreeing on more columns than the range's longest key
+    // would agree on padding, which the entry found agrees on as well.
+    if (best >= two.longest) break;
   }
   return best;
 }

@@ -4,14 +4,18 @@
 //
 // - for each byte, the first and the last entry whose key begins with it: no
 //   entry outside that range can match a text beginning with the byte, and
-//   the first entry of the range is the one-byte candidate's entry;
+//   the first entry of the range is the one-byte candidate's entry; and the
+//   same for each first two bytes of the key field (the second 0 for a
+//   one-byte key), so that a table of many UTF-8 characters sharing a first
+//   byte is scanned only where the second agrees too;
 // - every key position of every entry in a column of its own, so the text's
 //   next bytes are compared with 64 entries at a time, 16 a compare with
 //   SSE2 (a plain loop elsewhere), until none of the 64 agrees;
-// - for each span of 256 entries, the set of bytes its keys begin with, so a
-//   span none of whose keys begins with the text's byte is passed over;
+// - for each block of 64 entries, a set of its key fields' first two bytes
+//   (hashed to one of 256), so a block none of whose keys begins with the
+//   text's two bytes is passed over;
 // - the bytes of a text that begin no key are passed over 16 at a time while
-//   keys begin with at most 8 distinct bytes, and copied in runs.
+//   keys begin with at most 8 distinct ASCII bytes, and copied in runs.
 //
 // Every read past the end of a column or of a text falls in a margin this
 // file keeps itself; callers hand over string views and get exact results.
@@ -49,7 +53,6 @@ class keyscan {
   // Entries are compared 64 at a time; the columns hold this much past the
   // last entry.
   static constexpr int block = 64;
-  static constexpr int spanbits = 8;
   static constexpr std::size_t fewfirsts = 8;
   // Texts and results are kept with this many bytes past their end, so that
   // 16-byte loads and 32-byte copies never leave them.
@@ -58,6 +61,8 @@ class keyscan {
   struct range {
     int lo = 0;
     int hi = 0;
+    // The longest key among the entries (kept for the ranges by two bytes).
+    std::size_t longest = 0;
   };
   std::size_t longestat(const unsigned char* text, std::size_t avail, int& first) const;
   void markkeybytes(const unsigned char* text, std::size_t n,
@@ -72,16 +77,26 @@ class keyscan {
   std::vector<std::uint32_t> starts_;
   std::vector<std::uint8_t> sizes_;
   std::string texts_;
-  // The bytes that keys of each span of entries begin with, 4 x 64 bits.
-  std::vector<std::array<std::uint64_t, 4>> spanfirsts_;
+  // The first two bytes of the key fields of each block of entries, hashed,
+  // 4 x 64 bits.
+  static unsigned char pairhash(unsigned char b0, unsigned char b1) {
+    return static_cast<unsigned char>(b0 * 67 + b1);
+  }
+  std::vector<std::array<std::uint64_t, 4>> blockpairs_;
   // The entries from the first to the last whose key begins with a byte,
   // [lo, hi); empty when no key does.
   std::array<range, 256> firstrange_{};
+  // For each byte keys begin with, 1 + where its ranges by the second byte
+  // of the key field are in second_.
+  std::array<std::uint16_t, 256> secondof_{};
+  std::vector<std::array<range, 256>> second_;
   std::array<bool, 256> keybytes_{};
-  // How many distinct bytes keys begin with, and the first few of them, each
-  // repeated over 16 lanes.
-  std::size_t distinctfirsts_ = 0;
+  // How many distinct ASCII bytes keys begin with, and the first few of
+  // them, each repeated over 16 lanes; whether any key begins with a byte of
+  // 128 and above.
+  std::size_t asciifirsts_ = 0;
   std::array<std::array<unsigned char, 16>, fewfirsts> firstlanes_{};
+  bool highfirsts_ = false;
 };
 
 #endif  // CONVERSION_KEYSCAN_H_

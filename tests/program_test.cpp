@@ -263,9 +263,55 @@ TEST(CalclistTest, ShippedTableConvertsEveryCharacter) {
                                              ? std::string(mendedquote)
                                              : std::string(1, static_cast<char>(keys[k].second)))
         << keys[k].second;
-  // Nothing else is in the table.
-  const std::string table = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
-  EXPECT_EQ(std::count(table.begin(), table.end(), '\r'), static_cast<long>(2 * keys.size()));
+}
+
+// What documents hold beyond the calculator's characters becomes a code that
+// looks the same, a readable text, or nothing where it shows nothing.
+TEST(CalclistTest, ShippedTableCoversWhatDocumentsHold) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"≈", "~="},
+      {"⇒", "=>"},
+      {"⇔", "<=>"},
+      {"∈", "in"},
+      {"ℝ", "R"},
+      {"•", "\xB7"},
+      {"✓", "v"},
+      {"⚠", "!"},
+      {"β", "b"},
+      {"Η", "H"},
+      {"ς", "\x98"},
+      {"щ", "shch"},
+      {"Ж", "Zh"},
+      {"ł", "l"},
+      {"ș", "s"},
+      {"ễ", "\xEA"},
+      {"└", "+"},
+      {"─", "-"},
+      {"│", "|"},
+      {"‐", "-"},
+      {"―", "-"},
+      {"⁴", "^4"},
+      {"₂", "2"},
+      {"⅓", "1/3"},
+      {"ﬁ", "fi"},
+      {"€", "EUR"},
+      {"℃",
+       "\xB0"
+       "C"},
+      {"e\u0301", "e"},
+      {"a\uFE0Fb", "ab"},
+      {"a\u200Bb", "ab"},
+  };
+  std::string doc = "[all]\n";
+  for (const auto& [text, shown] : cases) doc += text + "\n";
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
+  const result r = run(dir, {"doc.txt", "doc.hp"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> strings = bodystrings(readfile(dir / "doc.hp"));
+  ASSERT_EQ(strings.size(), pagesize + 1 + cases.size());
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(strings[pagesize + 1 + k], cases[k].second) << cases[k].first;
 }
 
 // The shipped manual converts with the shipped table without a warning, every
