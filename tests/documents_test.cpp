@@ -37,7 +37,8 @@ constexpr exitcode exitcodes[] = {
     {diskfull,
      "disk full, quota exceeded, or the file size limit reached (EFBIG) while writing; or the "
      "list or preview is for a standard output that was closed"},
-    {badnumber, "a code in cvt.lst is not a valid number"},
+    {badnumber,
+     "a code in cvt.lst is not a valid number, or a replacement text lacks its closing quote"},
     {notalist,
      "the file given to `--preview` begins as a list file but is not one list of strings the "
      "calculator would take"},

@@ -314,6 +314,25 @@ TEST(CalclistTest, ShippedTableCoversWhatDocumentsHold) {
     EXPECT_EQ(strings[pagesize + 1 + k], cases[k].second) << cases[k].first;
 }
 
+// The README's example, with the shipped table.
+TEST(CalclistTest, ReadmeExample) {
+  const workdir dir({{"notes.txt",
+                      "My notes (this line is ignored)\n[Units]\n1 in = 2.54 cm\n[Greek]\n"
+                      "π ≈ 3.14159\nΣ → sum ☕\n"},
+                     {"cvt.lst", readfile(CALCLIST_SOURCE_DIR "/cvt.lst")}});
+  const result r = run(dir, {"notes.txt", "notes.hp"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "calclist: notes.txt:6: warning: \"☕\" (E2 98 95) is not in the table and is "
+            "written as it is; add it to the table\n");
+  const std::vector<std::string> strings = bodystrings(readfile(dir / "notes.hp"));
+  ASSERT_EQ(strings.size(), 2 * pagesize + 3);
+  EXPECT_EQ(strings[0], " 2 Units");
+  EXPECT_EQ(strings[pagesize + 1], "1 in = 2.54 cm");
+  EXPECT_EQ(strings[2 * pagesize + 1], "\x87 ~= 3.14159");
+  EXPECT_EQ(strings[2 * pagesize + 2], "\x85 \x8D sum ☕");
+}
+
 // The shipped manual converts with the shipped table without a warning, every
 // symbol in it becomes a calculator code, and every string reads whole on
 // the stack.
