@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/encoding.h"
 #include "foundation/process.h"
 #include "foundation/warnings.h"
 
@@ -27,14 +28,20 @@ void* parserealloc(void* p, std::size_t size) { return checked(std::realloc(p, s
 cmark_mem parsermemory = {parsecalloc, parserealloc, std::free};
 
 // The text of a source whose lines end in LF, a leading YAML front matter
-// turned into empty lines so that every line keeps its number.
-std::string sourcetext(textfile& inf) {
+// turned into empty lines so that every line keeps its number. Its bytes are
+// looked at for their encoding as they are read.
+std::string sourcetext(textfile& inf, encodingcheck& encoding) {
   std::string text;
   std::vector<std::size_t> starts;
   inf.skipbom();
   while (!inf.eof()) {
     starts.push_back(text.size());
-    inf.readpieces([&](std::string_view piece) { text.append(piece); });
+    const long number = inf.nextline();
+    inf.readpieces([&](std::string_view piece) {
+      encoding.add(piece, number);
+      text.append(piece);
+    });
+    encoding.endline(number);
     text += '\n';
   }
   const auto line = [&](std::size_t k) {
@@ -94,7 +101,8 @@ class markdownreader {
   }
 
   tdocument read() {
-    const std::string text = sourcetext(inf_);
+    encodingcheck encoding(doc_);
+    const std::string text = sourcetext(inf_, encoding);
     cmark_gfm_core_extensions_ensure_registered();
     const std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
         cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, &parsermemory), cmark_parser_free);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "document/encoding.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
 
@@ -37,49 +38,6 @@ void notecut(const tdocument& doc, long line, std::string_view kept) {
            (endsinsideutf8(kept) ? ", through a UTF-8 character" : "");
   });
 }
-
-// Looks at every byte of the source as it is read, for the first that is not
-// UTF-8 and for the bytes Windows-1252 lacks; a line's characters come in
-// pieces, so one cut between two pieces goes on in the next.
-class encodingcheck {
- public:
-  explicit encodingcheck(tdocument& doc) : doc_(doc) {}
-  void add(std::string_view piece, long line) {
-    for (const char c : piece) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x80 && waiting_ == 0) continue;
-      if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) doc_.windows1252 = false;
-      if (waiting_ > 0 && iscontinuation(b)) {
-        --waiting_;
-        continue;
-      }
-      if (waiting_ > 0) foreign(lead_, line);
-      waiting_ = 0;
-      const std::size_t n = utf8length(b);
-      if (n == 0) {
-        foreign(b, line);
-      } else if (n > 1) {
-        lead_ = b;
-        waiting_ = n - 1;
-      }
-    }
-  }
-  // The line ends: a character it cut is not UTF-8.
-  void endline(long line) {
-    if (waiting_ > 0) foreign(lead_, line);
-    waiting_ = 0;
-  }
-
- private:
-  void foreign(unsigned char b, long line) {
-    if (doc_.foreignline != 0) return;
-    doc_.foreignline = line;
-    doc_.foreignbyte = b;
-  }
-  tdocument& doc_;
-  std::size_t waiting_ = 0;
-  unsigned char lead_ = 0;
-};
 
 // The line just read: its number and length; its first 255 bytes are in the
 // buffer.

@@ -1,0 +1,29 @@
+// What a source's own bytes say of its encoding, for the advice on a source
+// that is not UTF-8 (driver/unconverted.h): the first byte that is not part
+// of a UTF-8 character, and whether any byte Windows-1252 lacks occurs.
+#ifndef DOCUMENT_ENCODING_H_
+#define DOCUMENT_ENCODING_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "document/document.h"
+
+// Looks at every byte of the source as it is read and notes what it finds in
+// the document (foreignline, foreignbyte, windows1252). A line's characters
+// come in pieces, so one cut between two pieces goes on in the next.
+class encodingcheck {
+ public:
+  explicit encodingcheck(tdocument& doc) : doc_(doc) {}
+  void add(std::string_view piece, long line);
+  // The line ends: a character it cut is not UTF-8.
+  void endline(long line);
+
+ private:
+  void foreign(unsigned char b, long line);
+  tdocument& doc_;
+  std::size_t waiting_ = 0;
+  unsigned char lead_ = 0;
+};
+
+#endif  // DOCUMENT_ENCODING_H_
