@@ -43,16 +43,6 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-std::string document(int sections, int lines, std::size_t width) {
-  const std::vector<std::string> text = benchlines(sections * lines, width);
-  std::string doc;
-  for (int s = 0; s < sections; ++s) {
-    doc += "[Section " + std::to_string(s) + "]\r\n";
-    for (int l = 0; l < lines; ++l) doc += text[static_cast<std::size_t>(s * lines + l)] + "\r\n";
-  }
-  return doc;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,11 +62,11 @@ int main(int argc, char** argv) {
     std::string table;
     std::string form = "";  // an option choosing the list's form
   } rows[] = {
-      {"realistic", document(25, 10, 40), tabletext(benchtable())},
-      {"largest", document(1, 16380, 255), tabletext(benchtable())},
-      {"half", document(1, 8190, 255), tabletext(benchtable())},
-      {"largest -b", document(1, 16380, 255), tabletext(benchtable()), "-b"},
-      {"largest -e", document(1, 16380, 255), tabletext(benchtable()), "-e"},
+      {"realistic", benchdocument(25, 10, 40), tabletext(benchtable())},
+      {"largest", benchdocument(1, 16380, 255), tabletext(benchtable())},
+      {"half", benchdocument(1, 8190, 255), tabletext(benchtable())},
+      {"largest -b", benchdocument(1, 16380, 255), tabletext(benchtable()), "-b"},
+      {"largest -e", benchdocument(1, 16380, 255), tabletext(benchtable()), "-e"},
       {"adversarial",
        "[A]\r\n" +
            [] {

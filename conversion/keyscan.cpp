@@ -73,10 +73,12 @@ void keyscan::add(const tcvt& entry) {
   range& r = firstrange_[first];
   if (r.lo == r.hi) {
     r.lo = k;
+    if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
+    ++distinctfirsts_;
     if (first >= 0x80) {
       highfirsts_ = true;
     } else {
-      if (asciifirsts_ < fewfirsts) firstlanes_[asciifirsts_].fill(first);
+      if (asciifirsts_ < fewfirsts) asciilanes_[asciifirsts_].fill(first);
       ++asciifirsts_;
     }
     second_.emplace_back();
@@ -98,20 +100,23 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
                            std::array<std::uint64_t, 4>& marks) const {
   marks = {};
 #if defined(__SSE2__)
-  // The few ASCII bytes that begin keys are compared 16 lanes at a time; a
-  // byte of 128 and above (a UTF-8 character) is looked up.
-  if (asciifirsts_ <= fewfirsts) {
-    const std::size_t distinct = asciifirsts_;
+  // The few bytes that begin keys are compared 16 lanes at a time; when
+  // there are more, the few ASCII ones are, and a byte of 128 and above (of a
+  // UTF-8 character) is looked up.
+  const bool few = distinctfirsts_ <= fewfirsts;
+  if (few || asciifirsts_ <= fewfirsts) {
+    const std::size_t distinct = few ? distinctfirsts_ : asciifirsts_;
+    const auto& lanes = few ? firstlanes_ : asciilanes_;
+    const bool lookup = !few && highfirsts_;
     for (std::size_t i = 0; i < n; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       __m128i hits = _mm_setzero_si128();
       for (std::size_t f = 0; f < distinct; ++f)
         hits = _mm_or_si128(
-            hits,
-            _mm_cmpeq_epi8(
-                bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstlanes_[f].data()))));
+            hits, _mm_cmpeq_epi8(
+                      bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[f].data()))));
       auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (highfirsts_) {
+      if (lookup) {
         for (auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes)); high != 0;
              high &= high - 1) {
           const unsigned k = static_cast<unsigned>(__builtin_ctz(high));

@@ -15,7 +15,8 @@
 //   (hashed to one of 256), so a block none of whose keys begins with the
 //   text's two bytes is passed over;
 // - the bytes of a text that begin no key are passed over 16 at a time while
-//   keys begin with at most 8 distinct ASCII bytes, and copied in runs.
+//   keys begin with at most 8 distinct bytes, or at most 8 distinct ASCII
+//   bytes (a byte of 128 and above is then looked up), and copied in runs.
 //
 // Every read past the end of a column or of a text falls in a margin this
 // file keeps itself; callers hand over string views and get exact results.
@@ -91,11 +92,13 @@ class keyscan {
   std::array<std::uint16_t, 256> secondof_{};
   std::vector<std::array<range, 256>> second_;
   std::array<bool, 256> keybytes_{};
-  // How many distinct ASCII bytes keys begin with, and the first few of
-  // them, each repeated over 16 lanes; whether any key begins with a byte of
-  // 128 and above.
-  std::size_t asciifirsts_ = 0;
+  // How many distinct bytes keys begin with, and the first few of them, each
+  // repeated over 16 lanes; the same of the ASCII ones; whether any key
+  // begins with a byte of 128 and above.
+  std::size_t distinctfirsts_ = 0;
   std::array<std::array<unsigned char, 16>, fewfirsts> firstlanes_{};
+  std::size_t asciifirsts_ = 0;
+  std::array<std::array<unsigned char, 16>, fewfirsts> asciilanes_{};
   bool highfirsts_ = false;
 };
 

@@ -52,6 +52,50 @@ inline std::vector<std::string> benchlines(int lines, std::size_t width) {
   return doc;
 }
 
+// A source of `sections` sections of `lines` body lines of `width` bytes
+// each (benchlines), CR LF line ends.
+inline std::string benchdocument(int sections, int lines, std::size_t width) {
+  const std::vector<std::string> text = benchlines(sections * lines, width);
+  std::string doc;
+  for (int s = 0; s < sections; ++s) {
+    doc += "[Section " + std::to_string(s) + "]\r\n";
+    for (int l = 0; l < lines; ++l) doc += text[static_cast<std::size_t>(s * lines + l)] + "\r\n";
+  }
+  return doc;
+}
+
+// About `bytes` bytes of prose as people write it, LF line ends: sections of
+// hard-wrapped paragraphs of English words, a few accented letters, Greek
+// letters, arrows and typographic quotes and dashes among them, each of which
+// the shipped table converts.
+inline std::string prosedocument(std::size_t bytes) {
+  const std::vector<std::string> words = {
+      "the",  "of",      "and",   "to",    "in",   "a",        "is",       "that",
+      "for",  "it",      "as",    "with",  "was",  "on",       "be",       "by",
+      "this", "which",   "from",  "or",    "are",  "value",    "function", "calculator",
+      "list", "strings", "pages", "every", "line", "section",  "number",   "result",
+      "café", "naïve",   "π",     "→",     "≈",    "“quoted”", "—",        "α",
+      "Σ",    "résumé",  "x²",    "≤",     "…",    "it’s",     "∞",        "µs"};
+  std::mt19937 random(7);
+  std::string doc;
+  for (int section = 0; doc.size() < bytes; ++section) {
+    doc += "[Chapter " + std::to_string(section) + "]\n";
+    for (int paragraph = 0; paragraph < 6; ++paragraph) {
+      std::string line;
+      for (int w = 40 + static_cast<int>(random() % 60); w > 0; --w) {
+        const std::string& word = words[random() % words.size()];
+        if (line.size() + word.size() + 1 > 72) {
+          doc += line + "\n";
+          line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+      }
+      doc += line + "\n\n";
+    }
+  }
+  return doc;
+}
+
 // The table file text of `entries`, CR LF line ends: a one-byte replacement
 // as its code, any other as a text with every byte outside printable ASCII,
 // and the backslash, as "\" and three digits.
