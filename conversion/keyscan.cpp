@@ -9,28 +9,6 @@
 
 namespace {
 
-bool has(const std::array<std::uint64_t, 4>& set, unsigned char b) {
-  return (set[b >> 6] >> (b & 63)) & 1;
-}
-
-// The entries p to p + 63 whose byte in `column` is b: bit k for entry p + k.
-std::uint64_t agreeing(const unsigned char* column, int p, unsigned char b) {
-  std::uint64_t word = 0;
-  column += p;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
-  for (std::size_t j = 0; j < 4; ++j) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + 16 * j));
-    word |= static_cast<std::uint64_t>(
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
-            << (16 * j);
-  }
-#else
-  for (int k = 0; k < 64; ++k) word |= std::uint64_t{column[k] == b} << k;
-#endif
-  return word;
-}
-
 // Appends base + k for each of the n bytes p[k] of 128 and above; 16 bytes
 // at a time (8 without SSE2). p is readable 16 bytes past n.
 void markhigh(const unsigned char* p, std::size_t n, std::size_t base,
@@ -56,23 +34,82 @@ void markhigh(const unsigned char* p, std::size_t n, std::size_t base,
 
 }  // namespace
 
+std::size_t keyscan::edgeslot(std::uint64_t edge) const {
+  const std::size_t mask = edges_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>((edge * 0x9E3779B97F4A7C15u) >> 32) & mask;
+  while (edges_[slot] != noedge && edges_[slot] != edge) slot = (slot + 1) & mask;
+  return slot;
+}
+
+inline int keyscan::child(int node, unsigned char b) const {
+  if (node == 0) return rootchild_[b];
+  const auto n = static_cast<std::size_t>(node);
+  if (nodechildren_[n] == 0) return -1;
+  if (directof_[n] >= 0) return direct_[static_cast<std::size_t>(directof_[n])][b];
+  const std::uint64_t edge = static_cast<std::uint64_t>(node) << 8 | b;
+  const std::size_t slot = edgeslot(edge);
+  return edges_[slot] == edge ? edgechild_[slot] : -1;
+}
+
+int keyscan::makechild(int node, unsigned char b, int k) {
+  const int found = child(node, b);
+  if (found >= 0) return found;
+  const int made = static_cast<int>(nodefirst_.size());
+  nodefirst_.push_back(k);
+  nodeend_.push_back(-1);
+  nodechildren_.push_back(0);
+  directof_.push_back(-1);
+  ++nodechildren_[static_cast<std::size_t>(node)];
+  if (node == 0) {
+    // The root's children look theirs up by byte too.
+    rootchild_[b] = made;
+    directof_.back() = static_cast<int>(direct_.size());
+    direct_.emplace_back().fill(-1);
+    return made;
+  }
+  if (directof_[static_cast<std::size_t>(node)] >= 0) {
+    direct_[static_cast<std::size_t>(directof_[static_cast<std::size_t>(node)])][b] = made;
+    return made;
+  }
+  if (2 * (edgecount_ + 1) > edges_.size()) {
+    // Twice the room, every edge put again.
+    std::vector<std::uint64_t> old = std::move(edges_);
+    std::vector<int> oldchild = std::move(edgechild_);
+    edges_.assign(std::max<std::size_t>(64, 2 * old.size()), noedge);
+    edgechild_.assign(edges_.size(), -1);
+    for (std::size_t e = 0; e < old.size(); ++e) {
+      if (old[e] == noedge) continue;
+      const std::size_t slot = edgeslot(old[e]);
+      edges_[slot] = old[e];
+      edgechild_[slot] = oldchild[e];
+    }
+  }
+  const std::uint64_t edge = static_cast<std::uint64_t>(node) << 8 | b;
+  const std::size_t slot = edgeslot(edge);
+  edges_[slot] = edge;
+  edgechild_[slot] = made;
+  ++edgecount_;
+  return made;
+}
+
 void keyscan::add(const tcvt& entry) {
   const int k = count_++;
-  const auto at = static_cast<std::size_t>(k);
-  for (std::size_t c = 0; c < maxkey; ++c) {
-    std::vector<unsigned char>& column = columns_[c];
-    if (column.size() < at + 1 + block) column.resize(2 * column.size() + 1 + block, 0);
-    column[at] = entry.inp.data[c];
+  if (nodefirst_.empty()) {
+    nodefirst_.push_back(k);
+    nodeend_.push_back(-1);
+    nodechildren_.push_back(0);
+    directof_.push_back(-1);
   }
+  int node = 0;
+  for (std::size_t c = 0; c < entry.inp.len; ++c) node = makechild(node, entry.inp.data[c], k);
+  if (nodeend_[static_cast<std::size_t>(node)] < 0) nodeend_[static_cast<std::size_t>(node)] = k;
   for (std::size_t c = 0; c < entry.inp.len; ++c) keybytes_[entry.inp.data[c]] = true;
   lengths_.push_back(entry.inp.len);
   starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
   sizes_.push_back(entry.out.len);
   texts_ += entry.out.view();
   const unsigned char first = entry.inp.data[0];
-  range& r = firstrange_[first];
-  if (r.lo == r.hi) {
-    r.lo = k;
+  if (nodefirst_[static_cast<std::size_t>(rootchild_[first])] == k) {
     if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
     ++distinctfirsts_;
     if (first >= 0x80) {
@@ -81,17 +118,7 @@ void keyscan::add(const tcvt& entry) {
       if (asciifirsts_ < fewfirsts) asciilanes_[asciifirsts_].fill(first);
       ++asciifirsts_;
     }
-    second_.emplace_back();
-    secondof_[first] = static_cast<std::uint16_t>(second_.size());
   }
-  r.hi = k + 1;
-  range& r2 = second_[secondof_[first] - 1][entry.inp.data[1]];
-  if (r2.lo == r2.hi) r2.lo = k;
-  r2.hi = k + 1;
-  r2.longest = std::max<std::size_t>(r2.longest, entry.inp.len);
-  if (k % block == 0) blockpairs_.emplace_back();
-  const unsigned char pair = pairhash(first, entry.inp.data[1]);
-  blockpairs_.back()[pair >> 6] |= std::uint64_t{1} << (pair & 63);
 }
 
 // Marks the positions below n (at most 256) of `text` whose byte begins a
@@ -135,43 +162,41 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
     if (beginskey(text[i])) marks[i / 64] |= std::uint64_t{1} << (i % 64);
 }
 
-// One scan in table order gives what lengthening the candidate one byte at
-// a time, with a lookup for each length, gives. Reads text[0, avail).
+// The walk down the trie gives what lengthening the candidate one byte at a
+// time, with a lookup for each length, gives. Reads text[0, avail).
 std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int& first) const {
-  const range r = firstrange_[text[0]];
-  if (r.lo == r.hi) return 0;
-  first = r.lo;
-  std::size_t best = 1;
-  if (avail == 1) return best;
-  // Only the entries from the first to the last whose key field begins with
-  // the text's two bytes can agree on more than one.
-  const range two = second_[secondof_[text[0]] - 1][text[1]];
-  // The range 64 entries at a time, from a multiple of 64: the entries
-  // before the range's first cannot agree on two bytes. A block none of whose
-  // key fields begins with the two bytes is passed over.
-  const unsigned char pair = pairhash(text[0], text[1]);
-  for (int p = two.lo - two.lo % block; p < two.hi; p += block) {
-    if (!has(blockpairs_[static_cast<std::size_t>(p / block)], pair)) continue;
-    // The entries whose key begins with the first c bytes; past the last
-    // entry are the columns' margins.
-    std::uint64_t word =
-        agreeing(columns_[0].data(), p, text[0]) & agreeing(columns_[1].data(), p, text[1]);
-    if (count_ - p < block) word &= (std::uint64_t{1} << (count_ - p)) - 1;
-    // A later block moves the hit only with a longer prefix, as an earlier
-    // entry comes first.
-    for (std::size_t c = 2; word != 0; ++c) {
-      if (c > best) {
-        best = c;
-        first = p + __builtin_ctzll(word);
-      }
-      if (c == avail) break;
-      word &= agreeing(columns_[c].data(), p, text[c]);
-    }
-    // A later entry agreeing on more columns than the range's longest key
-    // would agree on padding, which the entry found agrees on as well.
-    if (best >= two.longest) break;
+  int node = rootchild_[text[0]];
+  if (node < 0) return 0;
+  first = nodefirst_[static_cast<std::size_t>(node)];
+  for (std::size_t c = 1; c < avail; ++c) {
+    if (text[c] == 0) return paddedwalk(text, avail, c, node, first);
+    node = child(node, text[c]);
+    if (node < 0) return c;
+    first = nodefirst_[static_cast<std::size_t>(node)];
   }
-  return best;
+  return avail;
+}
+
+// The walk from text[c], a 0, at `node`: a key that ends at a prefix the
+// text's bytes since are all 0 still agrees, by its padding.
+std::size_t keyscan::paddedwalk(const unsigned char* text, std::size_t avail, std::size_t c,
+                                int node, int& first) const {
+  // The first entry whose key so ended; -1 for none.
+  int padded = -1;
+  for (; c < avail; ++c) {
+    const unsigned char b = text[c];
+    if (b != 0) {
+      padded = -1;
+    } else if (node >= 0) {
+      const int ended = nodeend_[static_cast<std::size_t>(node)];
+      if (ended >= 0 && (padded < 0 || ended < padded)) padded = ended;
+    }
+    node = node >= 0 ? child(node, b) : -1;
+    if (node < 0 && padded < 0) return c;
+    const int below = node < 0 ? padded : nodefirst_[static_cast<std::size_t>(node)];
+    first = padded < 0 ? below : std::min(padded, below);
+  }
+  return avail;
 }
 
 // Converts the n bytes of T into out. T is readable `slack` bytes past n.

@@ -1,10 +1,21 @@
 #include "document/encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "foundation/utf8.h"
 
 void encodingcheck::add(std::string_view piece, long line) {
-  for (const char c : piece) {
-    const auto b = static_cast<unsigned char>(c);
+  for (std::size_t k = 0; k < piece.size(); ++k) {
+    // Outside a character, ASCII is passed over 8 bytes at a time.
+    if (waiting_ == 0) {
+      std::uint64_t word;
+      while (k + 8 <= piece.size() &&
+             (std::memcpy(&word, piece.data() + k, 8), (word & 0x8080808080808080u) == 0))
+        k += 8;
+      if (k == piece.size()) break;
+    }
+    const auto b = static_cast<unsigned char>(piece[k]);
     if (b < 0x80 && waiting_ == 0) continue;
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) doc_.windows1252 = false;
     if (waiting_ > 0 && iscontinuation(b)) {
