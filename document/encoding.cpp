@@ -5,32 +5,56 @@
 
 #include "foundation/utf8.h"
 
+namespace {
+
+// The bytes Windows-1252 leaves undefined.
+constexpr bool notin1252(unsigned char b) {
+  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// The offset of the first byte of 128 and above in p[k, n), or n; 8 bytes at
+// a time.
+std::size_t nexthigh(const unsigned char* p, std::size_t k, std::size_t n) {
+  for (std::uint64_t word; k + 8 <= n; k += 8) {
+    std::memcpy(&word, p + k, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (k < n && p[k] < 0x80) ++k;
+  return k;
+}
+
+}  // namespace
+
 void encodingcheck::add(std::string_view piece, long line) {
-  for (std::size_t k = 0; k < piece.size(); ++k) {
-    // Outside a character, ASCII is passed over 8 bytes at a time.
-    if (waiting_ == 0) {
-      std::uint64_t word;
-      while (k + 8 <= piece.size() &&
-             (std::memcpy(&word, piece.data() + k, 8), (word & 0x8080808080808080u) == 0))
-        k += 8;
-      if (k == piece.size()) break;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const std::size_t n = piece.size();
+  std::size_t k = 0;
+  // A character the piece before cut goes on here.
+  for (; waiting_ > 0 && k < n; ++k, --waiting_) {
+    if (!iscontinuation(p[k])) {
+      foreign(lead_, line);
+      waiting_ = 0;
+      break;
     }
-    const auto b = static_cast<unsigned char>(piece[k]);
-    if (b < 0x80 && waiting_ == 0) continue;
-    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) doc_.windows1252 = false;
-    if (waiting_ > 0 && iscontinuation(b)) {
-      --waiting_;
-      continue;
+    if (notin1252(p[k])) doc_.windows1252 = false;
+  }
+  if (waiting_ > 0) return;
+  // A character at a time: ASCII runs passed over, a lead byte checked with
+  // its continuations.
+  while ((k = nexthigh(p, k, n)) < n) {
+    const unsigned char lead = p[k];
+    if (notin1252(lead)) doc_.windows1252 = false;
+    const std::size_t length = utf8length(lead);
+    std::size_t j = 1;
+    for (; j < length && k + j < n && iscontinuation(p[k + j]); ++j)
+      if (notin1252(p[k + j])) doc_.windows1252 = false;
+    if (length > 1 && k + j == n && j < length) {
+      lead_ = lead;
+      waiting_ = length - j;
+      return;
     }
-    if (waiting_ > 0) foreign(lead_, line);
-    waiting_ = 0;
-    const std::size_t n = utf8length(b);
-    if (n == 0) {
-      foreign(b, line);
-    } else if (n > 1) {
-      lead_ = b;
-      waiting_ = n - 1;
-    }
+    if (j < length || length == 0) foreign(lead, line);
+    k += j;
   }
 }
 
