@@ -61,9 +61,11 @@ constexpr bool mendsquotes(listform form) { return form != listform::binary; }
 
 // The characters the calculator shows for `text` as `form` writes it: one a
 // byte, a double quote as many as it is written with.
-constexpr std::size_t shownwidth(std::string_view text, listform form = listform::transfer) {
-  std::size_t w = 0;
-  for (char c : text) w += c == quote && mendsquotes(form) ? mendedquote.size() : 1;
+inline std::size_t shownwidth(std::string_view text, listform form = listform::transfer) {
+  std::size_t w = text.size();
+  if (!mendsquotes(form)) return w;
+  for (std::size_t q = text.find(quote); q != std::string_view::npos; q = text.find(quote, q + 1))
+    w += mendedquote.size() - 1;
   return w;
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/encoding.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
@@ -68,11 +72,23 @@ void readinto(textfile& inf, encodingcheck& encoding, sourceline& line, linestr&
 }
 
 // The position of the first control byte (below 0x20, or DEL) of `text` at
-// or after `at`, or text.size(); 8 bytes at a time, as most texts have none.
+// or after `at`, or text.size(); 16 bytes at a time (8 without SSE2), as
+// most texts have none.
 std::size_t nextcontrol(std::string_view text, std::size_t at) {
+  std::size_t k = at;
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  for (; k + 16 <= text.size(); k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    // x <= 0x1F exactly when the smaller of x and 0x1F is x.
+    const __m128i control =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, below), x), _mm_cmpeq_epi8(x, del));
+    if (_mm_movemask_epi8(control) != 0) break;
+  }
+#else
   constexpr std::uint64_t ones = 0x0101010101010101u;
   constexpr std::uint64_t highs = 0x8080808080808080u;
-  std::size_t k = at;
   for (; k + 8 <= text.size(); k += 8) {
     std::uint64_t x;
     std::memcpy(&x, text.data() + k, 8);
@@ -80,6 +96,7 @@ std::size_t nextcontrol(std::string_view text, std::size_t at) {
     // A byte below 0x20, or a DEL, among the 8 (or a byte after one).
     if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs) break;
   }
+#endif
   for (; k < text.size(); ++k) {
     const auto b = static_cast<unsigned char>(text[k]);
     if (b < 0x20 || b == 0x7F) break;
