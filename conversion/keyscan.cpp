@@ -225,11 +225,13 @@ void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
     markhigh(T + from, count, sp, unconverted);
     sp += count;
   };
-  // A byte that begins no key finds no entry: the runs between the bytes
-  // that begin one are copied whole. The bytes that do are marked 256 bytes
-  // of the text at a time; a marked byte inside a candidate already taken is
+  // A byte that begins no key finds no entry, and a candidate that is no
+  // key is copied: the bytes from `copied` up to the next key found are
+  // copied as one run. The bytes that begin a key are marked 256 bytes of
+  // the text at a time; a marked byte inside a candidate already taken is
   // passed over.
   std::size_t i = 0;
+  std::size_t copied = 0;
   for (std::size_t window = 0; window < n; window += 256) {
     std::array<std::uint64_t, 4> marks;
     markkeybytes(T + window, std::min<std::size_t>(256, n - window), marks);
@@ -237,15 +239,13 @@ void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
       for (std::uint64_t m = marks[w]; m != 0; m &= m - 1) {
         const std::size_t at = window + 64 * w + static_cast<std::size_t>(__builtin_ctzll(m));
         if (at < i) continue;
-        copy(i, at - i);
         i = at;
         int hit = 0;
         const std::size_t len = longestat(T + i, std::min(maxkey, n - i), hit);
         // The key begins with the candidate, so equal lengths mean equal keys.
         const auto h = static_cast<std::size_t>(hit);
-        if (lengths_[h] != len) {
-          copy(i, len);
-        } else {
+        if (lengths_[h] == len) {
+          copy(copied, i - copied);
           const std::size_t size = sizes_[h];
           room(size);
           if (size == 1) {
@@ -254,12 +254,13 @@ void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
             std::memcpy(s + sp, texts_.data() + starts_[h], size);
           }
           sp += size;
+          copied = i + len;
         }
         i += len;
       }
     }
   }
-  if (i < n) copy(i, n - i);
+  if (copied < n) copy(copied, n - copied);
   out.resize(sp);
 }
 
