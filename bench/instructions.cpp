@@ -139,7 +139,11 @@ int main(int argc, char** argv) {
     for (int s = 0; s < 16380; ++s) {
       std::string name = std::to_string(s);
       name.resize(253, 'n');
-      doc += "[" + name + "]\r\n" + std::string(255, 'b') + "\r\n";
+      doc += '[';
+      doc += name;
+      doc += "]\r\n";
+      doc.append(255, 'b');
+      doc += "\r\n";
     }
     spill(dir / "doc.txt", doc);
     spill(dir / "cvt.lst", bench);

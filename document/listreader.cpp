@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/listsize.h"
 
 namespace {
@@ -101,6 +105,27 @@ listfile readbinary(std::string_view bytes) {
   return l;
 }
 
+// The position of the first byte at or after `at` of `text` that the
+// calculator may read as more than itself in translation mode `mode`: a CR
+// (from mode 1) or a backslash (from mode 2); text.size() when there is none.
+std::size_t nextspecial(std::string_view text, std::size_t at, int mode) {
+  if (mode < 1) return text.size();
+  std::size_t k = at;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i backslash = _mm_set1_epi8(mode >= 2 ? '\\' : '\r');
+  for (; k + 16 <= text.size(); k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, backslash))));
+    if (found != 0) return k + static_cast<std::size_t>(__builtin_ctz(found));
+  }
+#endif
+  for (; k < text.size(); ++k)
+    if (text[k] == '\r' || (mode >= 2 && text[k] == '\\')) break;
+  return k;
+}
+
 }  // namespace
 
 std::string received(std::string_view text, int mode) {
@@ -111,6 +136,11 @@ std::string received(std::string_view text, int mode) {
 
 void appendreceived(std::string& out, std::string_view text, int mode) {
   for (std::size_t k = 0; k < text.size();) {
+    // The bytes before the next CR or backslash are received as they are.
+    const std::size_t plain = nextspecial(text, k, mode);
+    out.append(text.substr(k, plain - k));
+    k = plain;
+    if (k == text.size()) break;
     if (mode >= 1 && text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
       out += '\n';
       k += 2;

@@ -3,9 +3,11 @@
 #ifndef DOCUMENT_LISTSIZE_H_
 #define DOCUMENT_LISTSIZE_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "document/listformat.h"
 
@@ -15,18 +17,36 @@
 struct objectsize {
   std::size_t nibbles = 0;
   std::uint16_t crc = 0;
-  void put(unsigned nibble) {
+  void operator()(unsigned nibble) {
     ++nibbles;
     crc = static_cast<std::uint16_t>((crc >> 4) ^ (((crc ^ nibble) & 0xF) * 0x1081));
   }
+  // The two nibbles of each code, the low one first, a code at a time.
+  void codes(std::string_view text) {
+    nibbles += 2 * text.size();
+    for (const unsigned char code : text)
+      crc = static_cast<std::uint16_t>((crc >> 8) ^ bytesteps[(crc ^ code) & 0xFF]);
+  }
+
+ private:
+  // Two nibble steps at once: with x the low byte of the checksum and the
+  // code combined, the first step leaves (crc >> 4) ^ T[x & F], T[n] =
+  // n * 1081h, and the second takes its low nibble with the high one of x.
+  static constexpr std::array<std::uint16_t, 256> bytesteps = [] {
+    std::array<std::uint16_t, 256> steps{};
+    for (unsigned x = 0; x < 256; ++x) {
+      const unsigned first = (x & 0xF) * 0x1081;
+      steps[x] = static_cast<std::uint16_t>((first >> 4) ^ ((((x >> 4) ^ first) & 0xF) * 0x1081));
+    }
+    return steps;
+  }();
 };
 template <class Strings>
 objectsize measure(const Strings& held) {
   objectsize size;
-  const auto put = [&](unsigned n) { size.put(n); };
-  fieldnibbles(listprolog, put);
-  for (const auto& text : held) stringnibbles(text, put);
-  fieldnibbles(listend, put);
+  fieldnibbles(listprolog, size);
+  for (const auto& text : held) stringnibbles(text, size);
+  fieldnibbles(listend, size);
   return size;
 }
 

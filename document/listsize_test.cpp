@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,25 @@ TEST(ListsizeTest, MeasuresAsBytesDoes) {
   const objectsize size = measure(std::vector<std::string>{"AB", ""});
   EXPECT_EQ(size.crc, 0xCB62);
   EXPECT_EQ(size.nibbles, 34u);
+}
+
+// A code at a time gives what two nibbles at a time give.
+TEST(ListsizeTest, CodesGiveWhatTheirNibblesGive) {
+  std::mt19937 random(5);
+  for (int trial = 0; trial < 50; ++trial) {
+    std::string text;
+    for (unsigned n = random() % 300; n > 0; --n) text += static_cast<char>(random() % 256);
+    objectsize bycode;
+    objectsize bynibble;
+    bycode.crc = bynibble.crc = static_cast<std::uint16_t>(random());
+    bycode.codes(text);
+    for (const unsigned char c : text) {
+      bynibble(c & 0xF);
+      bynibble(c >> 4);
+    }
+    EXPECT_EQ(bycode.crc, bynibble.crc) << trial;
+    EXPECT_EQ(bycode.nibbles, bynibble.nibbles) << trial;
+  }
 }
 
 }  // namespace

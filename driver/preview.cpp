@@ -43,7 +43,7 @@ namespace {
 
 // BYTES shows the checksum as a binary integer and the size in bytes, which
 // may end in .5.
-std::string byteslines(const std::vector<std::string>& held, std::size_t memory) {
+std::string byteslines(const std::vector<std::string_view>& held, std::size_t memory) {
   const objectsize size = measure(held);
   char checksum[16];
   std::snprintf(checksum, sizeof checksum, "# %Xh", static_cast<unsigned>(size.crc));
@@ -54,11 +54,17 @@ std::string byteslines(const std::vector<std::string>& held, std::size_t memory)
 }  // namespace
 
 std::string preview(const stringlist& list, const glyphs& g, std::size_t width, listform form) {
-  // What the calculator holds.
-  std::vector<std::string> strings;
+  // What the calculator holds: the texts themselves when the list is held
+  // already.
+  std::vector<std::string> made;
+  if (!list.asheld) {
+    made.reserve(list.strings.size());
+    for (const liststring& s : list.strings) made.push_back(held(s.text, form));
+  }
+  std::vector<std::string_view> strings;
   strings.reserve(list.strings.size());
-  for (const liststring& s : list.strings)
-    strings.push_back(list.asheld ? std::string(s.text) : held(s.text, form));
+  for (std::size_t k = 0; k < list.strings.size(); ++k)
+    strings.push_back(list.asheld ? list.strings[k].text : std::string_view(made[k]));
 
   std::string out;
   for (std::size_t first = 0; first < strings.size(); first += pagesize) {
@@ -68,9 +74,11 @@ std::string preview(const stringlist& list, const glyphs& g, std::size_t width, 
     for (std::size_t k = first; k < strings.size() && k < first + pagesize; ++k) {
       std::string row;
       std::size_t used = 0;
-      const std::string& s = strings[k];
+      const std::string_view s = strings[k];
+      // The width, as far as it tells whether the string fits.
       std::size_t total = 0;
-      for (unsigned char code : s) total += g.width[code];
+      for (std::size_t c = 0; c < s.size() && total <= width; ++c)
+        total += g.width[static_cast<unsigned char>(s[c])];
       // A string wider than the screen keeps its last column for the cut mark.
       const std::size_t room = total <= width ? width : width - 1;
       for (unsigned char code : s) {

@@ -79,7 +79,9 @@ inline std::string prosedocument(std::size_t bytes) {
   std::mt19937 random(7);
   std::string doc;
   for (int section = 0; doc.size() < bytes; ++section) {
-    doc += "[Chapter " + std::to_string(section) + "]\n";
+    doc += "[Chapter ";
+    doc += std::to_string(section);
+    doc += "]\n";
     for (int paragraph = 0; paragraph < 6; ++paragraph) {
       std::string line;
       for (int w = 40 + static_cast<int>(random() % 60); w > 0; --w) {
@@ -113,7 +115,9 @@ inline std::string tabletext(const std::vector<entry>& entries) {
           text += c;
         } else {
           const std::string digits = std::to_string(b);
-          text += "\\" + std::string(3 - digits.size(), '0') + digits;
+          text += '\\';
+          text.append(3 - digits.size(), '0');
+          text += digits;
         }
       }
       text += '"';
