@@ -15,6 +15,8 @@ class layout {
   layout(const tdocument& doc, std::size_t width, listform form)
       : doc_(doc), width_(width), form_(form) {}
 
+  void reserve(std::size_t strings) { list_.strings.reserve(strings); }
+
   void add(std::string_view text, long line) {
     if (form_ == listform::transfer) notecode(text, line);
     if (form_ != listform::binary && text.find("\r\n") != std::string_view::npos) {
@@ -92,6 +94,13 @@ stringlist buildlist(const tdocument& doc, std::size_t width, listform form) {
   const int numidx = indexlist.count();
   const int firstpage = pages(numidx) + 1;
   layout list(doc, width, form);
+  // Every page is whole but the last section's, which ends with its lines.
+  std::size_t count = static_cast<std::size_t>(pages(numidx) * pagesize);
+  for (int i = 0; i < numidx; ++i) {
+    const int own = indexlist.at(i).lines + 1;
+    count += static_cast<std::size_t>(i == numidx - 1 ? own : pages(own) * pagesize);
+  }
+  list.reserve(count);
 
   int stindex = firstpage;
   for (int i = 0; i < numidx; ++i) {
