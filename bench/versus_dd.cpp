@@ -5,6 +5,7 @@
 // medians and their ratio.
 //
 //   realistic   250 lines of 40 bytes in 25 sections, the 130-entry table
+//   prose       1 MB of prose with converted symbols, the shipped table
 //   largest     16,380 lines of 255 bytes, one section
 //   half        8,190 lines of 255 bytes (for the growth of the largest)
 //   largest -b  the largest, written as a binary object
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     std::string form = "";  // an option choosing the list's form
   } rows[] = {
       {"realistic", benchdocument(25, 10, 40), tabletext(benchtable())},
+      {"prose", prosedocument(1 << 20), readfile(CALCLIST_SOURCE_DIR "/cvt.lst")},
       {"largest", benchdocument(1, 16380, 255), tabletext(benchtable())},
       {"half", benchdocument(1, 8190, 255), tabletext(benchtable())},
       {"largest -b", benchdocument(1, 16380, 255), tabletext(benchtable()), "-b"},
@@ -114,10 +116,10 @@ int main(int argc, char** argv) {
     const double ma = median(a[n]), mb = median(b[n]);
     std::printf("%-12s %12.2f %12.2f %8.2f\n", rows[n].name, ma * 1e3, mb * 1e3, ma / mb);
   }
-  // Rows 1 and 2 are the largest and the half; the growth is the median of
+  // Rows 2 and 3 are the largest and the half; the growth is the median of
   // the rounds' own ratios.
   std::vector<double> perround;
-  for (int k = 0; k < runs; ++k) perround.push_back(a[1][k] / a[2][k]);
+  for (int k = 0; k < runs; ++k) perround.push_back(a[2][k] / a[3][k]);
   std::printf("growth, largest against half: %.2f\n", median(perround));
   fs::remove_all(root);
   return 0;

@@ -93,10 +93,22 @@ listfile readbinary(std::string_view bytes) {
     if (!length || *length < 5 || (*length - 5) % 2 != 0 || nibble + (*length - 5) > total)
       return refused("the string's length is wrong", start);
     if (l.count() == maxheldstrings) return refused(toomany(), start);
-    for (std::uint32_t k = 0; k < (*length - 5) / 2; ++k) {
-      const unsigned low = get();
-      l.held += static_cast<char>(low | get() << 4);
+    // Each code is two nibbles, the low one first: its byte as it lies when
+    // the string starts on a byte, else the high half of one byte and the
+    // low half of the next.
+    const std::size_t count = (*length - 5) / 2;
+    const std::size_t base = binaryheader.size() + nibble / 2;
+    if (nibble % 2 == 0) {
+      l.held.append(bytes.substr(base, count));
+    } else {
+      const std::size_t from = l.held.size();
+      l.held.resize(from + count);
+      char* out = l.held.data() + from;
+      for (std::size_t k = 0; k < count; ++k)
+        out[k] = static_cast<char>(static_cast<unsigned char>(bytes[base + k]) >> 4 |
+                                   (static_cast<unsigned char>(bytes[base + k + 1]) & 0xFu) << 4);
     }
+    nibble += 2 * count;
     l.ends.push_back(l.held.size());
   }
   // A calculator takes a file one byte longer or shorter as a string.
