@@ -8,11 +8,14 @@
 //   prose         1 MB of prose with converted symbols, the shipped table
 //   prose/5 -w 17 a fifth of it, wrapped for the stack
 //   preview       --preview of the list the largest gives, in each form
-//   sections      16,380 sections of one line: peak memory
+//   sections      16,380 sections of one line: peak memory (first, while this
+//                 process is small)
 //
 // usage: instructions <calclist binary>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +45,17 @@ std::optional<double> instructions(const fs::path& dir, const std::vector<std::s
   return std::strtod(text.c_str() + at + 12, nullptr);
 }
 
-// The peak resident memory of `argv` run in `dir`, in bytes.
-std::optional<long> peakmemory(const fs::path& dir, const std::vector<std::string>& argv) {
-  const pid_t pid = start({.argv = argv, .dir = dir});
+// The peak resident memory of `argv`, in bytes. Spawned without a copy of
+// this process, whose pages a forked child would count as its own.
+std::optional<long> peakmemory(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return std::nullopt;
   int wstatus = 0;
   rusage usage{};
-  if (pid < 0 || wait4(pid, &wstatus, 0, &usage) < 0 || !WIFEXITED(wstatus) ||
-      WEXITSTATUS(wstatus) != 0)
+  if (wait4(pid, &wstatus, 0, &usage) < 0 || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
     return std::nullopt;
   return usage.ru_maxrss * 1024L;
 }
@@ -71,6 +78,33 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "calclist-instructions-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 2;
   const fs::path root = pattern;
+
+  // 16,380 sections of one 255-byte line, each named by 253 bytes, measured
+  // first and written a line at a time: a child counts this process's pages
+  // as its own until it starts calclist.
+  {
+    const fs::path dir = root / "sections";
+    fs::create_directories(dir);
+    spill(dir / "cvt.lst", tabletext(benchtable()));
+    std::FILE* doc = std::fopen((dir / "doc.txt").c_str(), "wb");
+    if (doc == nullptr) return 1;
+    for (int s = 0; s < 16380; ++s) {
+      std::string name = std::to_string(s);
+      name.resize(253, 'n');
+      std::fprintf(doc, "[%s]\r\n%s\r\n", name.c_str(), std::string(255, 'b').c_str());
+    }
+    std::fclose(doc);
+    const std::optional<long> peak =
+        peakmemory({calclist, "-q", "-t", dir / "cvt.lst", dir / "doc.txt", dir / "doc.hp"});
+    const std::optional<long> floor = peakmemory({"/bin/true"});
+    if (peak && floor) {
+      std::printf("sections, %.1f MB: peak memory %.1f MB (a run of true: %.1f MB)\n",
+                  static_cast<double>(fs::file_size(dir / "doc.txt")) / 1e6,
+                  static_cast<double>(*peak) / 1e6, static_cast<double>(*floor) / 1e6);
+    } else {
+      std::printf("sections: failed\n");
+    }
+  }
 
   const std::string bench = tabletext(benchtable());
   const std::string shipped = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
@@ -131,30 +165,6 @@ int main(int argc, char** argv) {
            fs::file_size(dir / "doc.hp"));
   }
 
-  // 16,380 sections of one 255-byte line, each named by 253 bytes.
-  {
-    const fs::path dir = root / "sections";
-    fs::create_directories(dir);
-    std::string doc;
-    for (int s = 0; s < 16380; ++s) {
-      std::string name = std::to_string(s);
-      name.resize(253, 'n');
-      doc += '[';
-      doc += name;
-      doc += "]\r\n";
-      doc.append(255, 'b');
-      doc += "\r\n";
-    }
-    spill(dir / "doc.txt", doc);
-    spill(dir / "cvt.lst", bench);
-    const std::optional<long> peak = peakmemory(dir, {calclist, "-q", "doc.txt", "doc.hp"});
-    if (peak) {
-      std::printf("sections, %.1f MB: peak memory %.1f MB\n", static_cast<double>(doc.size()) / 1e6,
-                  static_cast<double>(*peak) / 1e6);
-    } else {
-      std::printf("sections: failed\n");
-    }
-  }
   fs::remove_all(root);
   return 0;
 }
