@@ -1,5 +1,6 @@
 #include "document/listreader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -42,22 +43,29 @@ listfile readtransfer(std::string_view bytes) {
   if (at == bytes.size() || bytes[at] != '{') return refused("no list begins here", at);
   ++at;
   listfile l;
+  // The calculator closes a string or the list left open at the end.
   for (;;) {
     skip();
-    if (at == bytes.size()) return refused("the list has no end \"}\"", at);
+    if (at == bytes.size()) return l;
     if (bytes[at] == '}') break;
     if (bytes[at] != quote) return refused("this is no string", at);
-    const std::size_t close = bytes.find(quote, at + 1);
-    if (close == std::string_view::npos) return refused("the string has no closing quote", at);
+    const std::size_t close = std::min(bytes.find(quote, at + 1), bytes.size());
     if (l.count() == maxheldstrings) return refused(toomany(), at);
     const std::size_t from = l.held.size();
     appendreceived(l.held, bytes.substr(at + 1, close - at - 1), mode);
+    // A double quote held can only come from "\034", read as the quote that
+    // ends the string, and what follows is then no string.
+    if (l.held.find(quote, from) != std::string::npos)
+      return refused("the string holds \\034, which the calculator reads as a double quote "
+                     "that ends it",
+                     at);
     if (l.held.size() - from > maxstringlength) {
       return refused("the string is longer than the " + std::to_string(maxstringlength) +
                          " characters a calculator's string holds",
                      at);
     }
     l.ends.push_back(l.held.size());
+    if (close == bytes.size()) return l;
     at = close + 1;
   }
   ++at;
@@ -160,7 +168,7 @@ void appendreceived(std::string& out, std::string_view text, int mode) {
     }
     unsigned char code = 0;
     const std::size_t n = mode >= 2 ? backslashcode(text, k, code) : 0;
-    if (n > 0 && (mode == 3 || (code >= 128 && code < 160))) {
+    if (n > 0 && (mode == 3 || code < 160)) {
       out += static_cast<char>(code);
       k += n;
       continue;

@@ -21,7 +21,8 @@ inline constexpr std::string_view binarystart = binaryheader.substr(0, binaryhea
 // A string of the transfer form as the calculator holds it, received in
 // translation mode `mode`: from mode 1 on CR LF becomes LF; in mode 3 every
 // backslash code (document/listformat.h) is read as its code, in mode 2 only
-// those of the codes 128 to 159.
+// those of the codes below 160 ("\\", "\000" to "\159" and the two-character
+// codes), as the 48SX and 48GX ROMs do.
 std::string received(std::string_view text, int mode);
 // As received, appending to `out`.
 void appendreceived(std::string& out, std::string_view text, int mode);

@@ -41,12 +41,14 @@ glyphs glyphsof(const tcvtlist& cvts) {
 
 namespace {
 
-// BYTES shows the checksum as a binary integer and the size in bytes, which
-// may end in .5.
+// BYTES shows the checksum as a binary integer, in decimal as a calculator
+// does after a memory clear (the hex beside it), and the size in bytes,
+// which may end in .5.
 std::string byteslines(const std::vector<std::string_view>& held, std::size_t memory) {
   const objectsize size = measure(held);
-  char checksum[16];
-  std::snprintf(checksum, sizeof checksum, "# %Xh", static_cast<unsigned>(size.crc));
+  char checksum[32];
+  std::snprintf(checksum, sizeof checksum, "# %ud (# %Xh)", static_cast<unsigned>(size.crc),
+                static_cast<unsigned>(size.crc));
   const std::string bytes = std::to_string(size.nibbles / 2) + (size.nibbles % 2 != 0 ? ".5" : "");
   return "BYTES: " + std::string(checksum) + " " + bytes + "; " + receivers(memory) + "\n";
 }

@@ -53,7 +53,7 @@ TEST(PreviewTest, DrawsThePages) {
             "┌─ 2 ──────┐\n"
             "│end       │\n"
             "└──────────┘\n"
-            "BYTES: # E4D7h 98; a 48SX or a 48GX can receive it\n");
+            "BYTES: # 58583d (# E4D7h) 98; a 48SX or a 48GX can receive it\n");
 }
 
 }  // namespace
