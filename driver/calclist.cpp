@@ -20,6 +20,7 @@
 #include "document/listwriter.h"
 #include "document/markdown.h"
 #include "document/reader.h"
+#include "document/varname.h"
 #include "driver/banner.h"
 #include "driver/converter.h"
 #include "driver/options.h"
@@ -35,15 +36,20 @@
 
 namespace {
 
-// A calculator stores a file sent by Kermit under its file name, and refuses
-// a name with "_".
+// A calculator stores a file sent by Kermit under its file name: warns of a
+// name it would refuse or cut short.
 void noteoutputname(std::string_view outputfile) {
   const std::string_view name = outputfile.substr(outputfile.rfind('/') + 1);
-  if (name.find('_') == std::string_view::npos) return;
+  const varname v = calculatorname(name);
+  if (v.how == varname::verdict::taken) return;
   warnings().note("output name", {}, 0, [&] {
-    return "the file name " + shown(name) +
-           " holds \"_\": a calculator stores a file sent by Kermit under its name, and "
-           "refuses a name with \"_\" (Invalid Name)";
+    const std::string said =
+        v.how == varname::verdict::refused
+            ? "would be refused by a calculator receiving the file by Kermit (Invalid Name: it " +
+                  v.why + ")"
+            : "would be stored as " + shown(v.stored) +
+                  " by a calculator receiving the file by Kermit, as a name " + v.why;
+    return "the file name " + shown(name) + " " + said + "; a name that works: " + shown(v.works);
   });
 }
 
