@@ -29,7 +29,8 @@ void BM_ConvertLargestDocument(benchmark::State& state) {
     int n = 0;
     bodylist.foreach([&](tline& l) { l.info.assign(text[n++]); });
     state.ResumeTiming();
-    cvtbody(cvts, bodylist, [](int, std::string_view) {}, [](int) {});
+    cvtbody(
+        cvts, bodylist, [](int, std::string_view) {}, [](int) {});
     benchmark::DoNotOptimize(bodylist.at(0).info.len);
   }
   const double bytes = static_cast<double>(lines) * maxline;

@@ -137,6 +137,9 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
     const bool lookup = !few && highfirsts_;
     for (std::size_t i = 0; i < n; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+      // Keys that all begin beyond ASCII begin nowhere in 16 ASCII bytes.
+      if (highs == 0 && asciifirsts_ == 0) continue;
       __m128i hits = _mm_setzero_si128();
       for (std::size_t f = 0; f < distinct; ++f)
         hits = _mm_or_si128(
@@ -144,8 +147,7 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
                       bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[f].data()))));
       auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (lookup) {
-        for (auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes)); high != 0;
-             high &= high - 1) {
+        for (auto high = highs; high != 0; high &= high - 1) {
           const unsigned k = static_cast<unsigned>(__builtin_ctz(high));
           if (beginskey(text[i + k])) found |= 1u << k;
         }

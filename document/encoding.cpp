@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/utf8.h"
 
 namespace {
@@ -12,9 +16,16 @@ constexpr bool notin1252(unsigned char b) {
   return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-// The offset of the first byte of 128 and above in p[k, n), or n; 8 bytes at
-// a time.
+// The offset of the first byte of 128 and above in p[k, n), or n; 16 bytes
+// at a time with SSE2, else 8.
 std::size_t nexthigh(const unsigned char* p, std::size_t k, std::size_t n) {
+#if defined(__SSE2__)
+  for (; k + 16 <= n; k += 16) {
+    const auto high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))));
+    if (high != 0) return k + static_cast<std::size_t>(__builtin_ctz(high));
+  }
+#endif
   for (std::uint64_t word; k + 8 <= n; k += 8) {
     std::memcpy(&word, p + k, 8);
     if ((word & 0x8080808080808080u) != 0) break;

@@ -95,10 +95,13 @@ stringlist buildlist(const tdocument& doc, std::size_t width, listform form) {
   const int firstpage = pages(numidx) + 1;
   layout list(doc, width, form);
   // Every page is whole but the last section's, which ends with its lines.
-  std::size_t count = static_cast<std::size_t>(pages(numidx) * pagesize);
+  const auto whole = [](int strings) {
+    return static_cast<std::size_t>(pages(strings)) * static_cast<std::size_t>(pagesize);
+  };
+  std::size_t count = whole(numidx);
   for (int i = 0; i < numidx; ++i) {
     const int own = indexlist.at(i).lines + 1;
-    count += static_cast<std::size_t>(i == numidx - 1 ? own : pages(own) * pagesize);
+    count += i == numidx - 1 ? static_cast<std::size_t>(own) : whole(own);
   }
   list.reserve(count);
 

@@ -56,9 +56,10 @@ listfile readtransfer(std::string_view bytes) {
     // A double quote held can only come from "\034", read as the quote that
     // ends the string, and what follows is then no string.
     if (l.held.find(quote, from) != std::string::npos)
-      return refused("the string holds \\034, which the calculator reads as a double quote "
-                     "that ends it",
-                     at);
+      return refused(
+          "the string holds \\034, which the calculator reads as a double quote "
+          "that ends it",
+          at);
     if (l.held.size() - from > maxstringlength) {
       return refused("the string is longer than the " + std::to_string(maxstringlength) +
                          " characters a calculator's string holds",
