@@ -1,5 +1,7 @@
 #include "document/varname.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::string_view refusedbytes = " !\"'(*+,-:;<=[^_{|";
@@ -16,7 +18,11 @@ varname calculatorname(std::string_view name) {
         cutbytes.find(c) == std::string_view::npos)
       v.works += c;
   }
-  if (v.works.empty() || isdigit(v.works[0]) || v.works[0] == '.') v.works.insert(0, "L");
+  if (v.works.empty() || isdigit(v.works[0]) || v.works[0] == '.') {
+    std::string prefixed(1, 'L');
+    prefixed += v.works;
+    v.works = std::move(prefixed);
+  }
   if (name.empty()) return v;
   // The name is read from its first byte: what follows a cut is not looked
   // at, and a name cut to nothing has none.
