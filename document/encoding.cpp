@@ -34,6 +34,35 @@ std::size_t nexthigh(const unsigned char* p, std::size_t k, std::size_t n) {
   return k;
 }
 
+#if defined(__SSE2__)
+// True when the 16 bytes at p are whole UTF-8 characters, none reaching past
+// them; `undefined` is set when one of them is a byte Windows-1252 lacks.
+bool wholecharacters(const unsigned char* p, bool& undefined) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
+  if (high == 0) return true;
+  // Unsigned x >= t is signed (x ^ 80h) > (t ^ 80h) - 1.
+  const __m128i s = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
+  const auto atleast = [&](int t) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpgt_epi8(s, _mm_set1_epi8(static_cast<char>((t ^ 0x80) - 1)))));
+  };
+  const auto equal = [&](int b) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b)))));
+  };
+  const unsigned c0 = atleast(0xC0), e0 = atleast(0xE0), f0 = atleast(0xF0), f5 = atleast(0xF5);
+  const unsigned nolead = equal(0xC0) | equal(0xC1) | f5;
+  if (nolead != 0) return false;
+  const unsigned two = c0 & ~e0, three = e0 & ~f0, four = f0;
+  // Where continuation bytes must be: exactly there, and none past the end.
+  const unsigned expected = (two | three | four) << 1 | (three | four) << 2 | four << 3;
+  if (expected != (high & ~c0)) return false;
+  undefined = (equal(0x81) | equal(0x8D) | equal(0x8F) | equal(0x90) | equal(0x9D)) != 0;
+  return true;
+}
+#endif
+
 }  // namespace
 
 void encodingcheck::add(std::string_view piece, long line) {
@@ -50,9 +79,19 @@ void encodingcheck::add(std::string_view piece, long line) {
     if (notin1252(p[k])) doc_.windows1252 = false;
   }
   if (waiting_ > 0) return;
-  // A character at a time: ASCII runs passed over, a lead byte checked with
-  // its continuations.
-  while ((k = nexthigh(p, k, n)) < n) {
+  // 16 bytes at a time while they are whole characters, else a character
+  // at a time: ASCII runs passed over, a lead byte checked with its
+  // continuations.
+  for (;;) {
+#if defined(__SSE2__)
+    bool undefined = false;
+    if (k + 16 <= n && wholecharacters(p + k, undefined)) {
+      if (undefined) doc_.windows1252 = false;
+      k += 16;
+      continue;
+    }
+#endif
+    if ((k = nexthigh(p, k, n)) == n) break;
     const unsigned char lead = p[k];
     if (notin1252(lead)) doc_.windows1252 = false;
     const std::size_t length = utf8length(lead);
