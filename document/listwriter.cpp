@@ -8,6 +8,10 @@
 
 #include "document/listreader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What the escaped form writes for each byte: most bytes as they are; a
@@ -48,12 +52,29 @@ std::size_t nextchanged(std::string_view text, std::size_t from) {
 void appendtransfertext(std::string& out, std::string_view text, bool escape) {
   std::size_t from = 0;
   if (escape) {
-    // Every byte's escape, 4 bytes copied and as many kept as it has.
+    // Every byte's escape, 4 bytes copied and as many kept as it has; the
+    // bytes written as they are, 16 at a time up to the next that is not.
     const std::size_t start = out.size();
     out.resize(start + 4 * text.size() + 4);
     char* p = out.data() + start;
-    for (const char c : text) {
-      const escapebytes& e = escapes[static_cast<unsigned char>(c)];
+    for (std::size_t k = 0; k < text.size();) {
+#if defined(__SSE2__)
+      if (k + 16 <= text.size()) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+        const auto escaped = static_cast<unsigned>(
+            _mm_movemask_epi8(x) |
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(quote)),
+                                           _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')))));
+        // The room for four bytes a byte holds these 16.
+        std::memcpy(p, text.data() + k, 16);
+        const std::size_t plain =
+            escaped == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(escaped));
+        p += plain;
+        k += plain;
+        if (plain == 16) continue;
+      }
+#endif
+      const escapebytes& e = escapes[static_cast<unsigned char>(text[k++])];
       std::memcpy(p, e.bytes, 4);
       p += e.size;
     }
