@@ -55,15 +55,14 @@ TEST(CvtstTest, Converts) {
       {"high bytes pass or convert", {{"\xCF\x80", 135}}, "\xCF\x80\xCF\xFF", "\x87\xCF\xFF"},
       {"code 0", {{"x", 0}}, "axb", std::string("a\0b", 3)},
       {"empty text", {{"a", 1}}, "", ""},
-      // Edges of the fast scan: the lanes past the last entry read as keys of
-      // 0 bytes and never match; a span whose keys do not begin with the
-      // text's byte is passed over, and the entries right after it are still
-      // visited.
-      {"padding past the last entry",
+      // Edges of the scan: 0 bytes of a text agree with a key's padding and
+      // with keys that hold 0 bytes; a key that begins with "b" far down a
+      // table of entries that do not is still found.
+      {"0 bytes and padding",
        {{"x", 1}, {std::string("\0a", 2), 2}, {"\0", 3}},
        std::string(3, '\0'),
        std::string(3, '\0')},
-      {"span passed over", spread, "bbbbb", "\x02\x01"},
+      {"key far down the table", spread, "bbbbb", "\x02\x01"},
       {"text longer than its key",
        {{"\xE2\x89\x88", "~="}, {"x", "xyz"}},
        "x\xE2\x89\x88x",
@@ -163,10 +162,9 @@ TEST(CvtstTest, AgreesWithPlainReference) {
   }
 }
 
-// Tables over several blocks of 64 and spans of 256 entries, texts beginning
-// with any byte a key begins with, 0 among them (the columns hold 0 past the
-// last entry); in half the tables only some spans hold keys that begin with
-// "b", so that the spans between them are passed over.
+// Tables of up to 900 entries, texts beginning with any byte a key begins
+// with, 0 among them; in half the tables keys begin with "b" only in some
+// stretches of 256 entries, with none between them.
 TEST(CvtstTest, LargeTablesAgreeWithPlainReference) {
   randomtext text(12, std::string("abc\0", 4));
   std::mt19937& random = text.random;
