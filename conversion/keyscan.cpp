@@ -42,7 +42,6 @@ std::size_t keyscan::edgeslot(std::uint64_t edge) const {
 }
 
 inline int keyscan::child(int node, unsigned char b) const {
-  if (node == 0) return rootchild_[b];
   const auto n = static_cast<std::size_t>(node);
   if (nodechildren_[n] == 0) return -1;
   if (directof_[n] >= 0) return direct_[static_cast<std::size_t>(directof_[n])][b];
@@ -54,19 +53,9 @@ inline int keyscan::child(int node, unsigned char b) const {
 int keyscan::makechild(int node, unsigned char b, int k) {
   const int found = child(node, b);
   if (found >= 0) return found;
-  const int made = static_cast<int>(nodefirst_.size());
-  nodefirst_.push_back(k);
-  nodeend_.push_back(-1);
-  nodechildren_.push_back(0);
-  directof_.push_back(-1);
+  // The root's children look theirs up by byte too.
+  const int made = makenode(k, node == 0);
   ++nodechildren_[static_cast<std::size_t>(node)];
-  if (node == 0) {
-    // The root's children look theirs up by byte too.
-    rootchild_[b] = made;
-    directof_.back() = static_cast<int>(direct_.size());
-    direct_.emplace_back().fill(-1);
-    return made;
-  }
   if (directof_[static_cast<std::size_t>(node)] >= 0) {
     direct_[static_cast<std::size_t>(directof_[static_cast<std::size_t>(node)])][b] = made;
     return made;
@@ -92,14 +81,18 @@ int keyscan::makechild(int node, unsigned char b, int k) {
   return made;
 }
 
+int keyscan::makenode(int k, bool bybyte) {
+  const int made = static_cast<int>(nodefirst_.size());
+  nodefirst_.push_back(k);
+  nodeend_.push_back(-1);
+  nodechildren_.push_back(0);
+  directof_.push_back(bybyte ? static_cast<int>(direct_.size()) : -1);
+  if (bybyte) direct_.emplace_back().fill(-1);
+  return made;
+}
+
 void keyscan::add(const tcvt& entry) {
   const int k = count_++;
-  if (nodefirst_.empty()) {
-    nodefirst_.push_back(k);
-    nodeend_.push_back(-1);
-    nodechildren_.push_back(0);
-    directof_.push_back(-1);
-  }
   int node = 0;
   for (std::size_t c = 0; c < entry.inp.len; ++c) node = makechild(node, entry.inp.data[c], k);
   if (nodeend_[static_cast<std::size_t>(node)] < 0) nodeend_[static_cast<std::size_t>(node)] = k;
@@ -109,7 +102,7 @@ void keyscan::add(const tcvt& entry) {
   sizes_.push_back(entry.out.len);
   texts_ += entry.out.view();
   const unsigned char first = entry.inp.data[0];
-  if (nodefirst_[static_cast<std::size_t>(rootchild_[first])] == k) {
+  if (nodefirst_[static_cast<std::size_t>(direct_[0][first])] == k) {
     if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
     ++distinctfirsts_;
     if (first >= 0x80) {
@@ -167,7 +160,7 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
 // The walk down the trie gives what lengthening the candidate one byte at a
 // time, with a lookup for each length, gives. Reads text[0, avail).
 std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int& first) const {
-  int node = rootchild_[text[0]];
+  int node = direct_[0][text[0]];
   if (node < 0) return 0;
   first = nodefirst_[static_cast<std::size_t>(node)];
   for (std::size_t c = 1; c < avail; ++c) {

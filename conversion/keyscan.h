@@ -27,12 +27,14 @@
 
 class keyscan {
  public:
+  keyscan() { makenode(0, true); }
+
   // Adds `entry`, which comes after every entry added before it. Its key is
   // not empty (an empty line ends a table).
   void add(const tcvt& entry);
 
   // True when some key begins with b: a one-byte candidate b finds an entry.
-  bool beginskey(unsigned char b) const { return rootchild_[b] >= 0; }
+  bool beginskey(unsigned char b) const { return direct_[0][b] >= 0; }
   // True when b can be part of a candidate: a byte of some key, or 0, which
   // a key's padding matches. A text converts alike in parts split before
   // any other byte, since no candidate reaches over it.
@@ -62,6 +64,8 @@ class keyscan {
   int child(int node, unsigned char b) const;
   // The child of `node` by byte b, made for entry k when there is none.
   int makechild(int node, unsigned char b, int k);
+  // A new node whose first entry is k, finding its children by byte or not.
+  int makenode(int k, bool bybyte);
   std::size_t edgeslot(std::uint64_t edge) const;
 
   int count_ = 0;
@@ -70,17 +74,17 @@ class keyscan {
   std::vector<std::uint32_t> starts_;
   std::vector<std::uint8_t> sizes_;
   std::string texts_;
-  // The trie. For each node: the first entry whose key begins with it, the
-  // first whose key is it (-1 for none), and how many children it has. The
-  // children of the root and of its children by byte (directof_ tells which
-  // of direct_, -1 for none); every other child in a hash table of edges
-  // (node << 8 | byte), open addressing, at most half full.
+  // The trie, node 0 its root. For each node: the first entry whose key
+  // begins with it, the first whose key is it (-1 for none), and how many
+  // children it has. The children of the root and of its children by byte
+  // (directof_ tells which of direct_, -1 for none); every other child in a
+  // hash table of edges (node << 8 | byte), open addressing, at most half
+  // full.
   std::vector<int> nodefirst_;
   std::vector<int> nodeend_;
   std::vector<int> nodechildren_;
   std::vector<int> directof_;
   std::vector<std::array<int, 256>> direct_;
-  std::array<int, 256> rootchild_ = filled(-1);
   std::vector<std::uint64_t> edges_;
   std::vector<int> edgechild_;
   std::size_t edgecount_ = 0;
@@ -93,12 +97,6 @@ class keyscan {
   std::size_t asciifirsts_ = 0;
   std::array<std::array<unsigned char, 16>, fewfirsts> asciilanes_{};
   bool highfirsts_ = false;
-
-  static std::array<int, 256> filled(int v) {
-    std::array<int, 256> a;
-    a.fill(v);
-    return a;
-  }
 };
 
 #endif  // CONVERSION_KEYSCAN_H_

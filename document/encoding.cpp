@@ -12,8 +12,12 @@
 namespace {
 
 // The bytes Windows-1252 leaves undefined.
+constexpr unsigned char undefined1252[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
 constexpr bool notin1252(unsigned char b) {
-  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+  for (const unsigned char u : undefined1252)
+    if (b == u) return true;
+  return false;
 }
 
 // The offset of the first byte of 128 and above in p[k, n), or n; 16 bytes
@@ -58,7 +62,9 @@ bool wholecharacters(const unsigned char* p, bool& undefined) {
   // Where continuation bytes must be: exactly there, and none past the end.
   const unsigned expected = (two | three | four) << 1 | (three | four) << 2 | four << 3;
   if (expected != (high & ~c0)) return false;
-  undefined = (equal(0x81) | equal(0x8D) | equal(0x8F) | equal(0x90) | equal(0x9D)) != 0;
+  unsigned lacking = 0;
+  for (const unsigned char u : undefined1252) lacking |= equal(u);
+  undefined = lacking != 0;
   return true;
 }
 #endif

@@ -15,7 +15,6 @@
 struct entry {
   entry(std::string k, int code) : key(std::move(k)), out(1, static_cast<char>(code)) {}
   entry(std::string k, std::string text) : key(std::move(k)), out(std::move(text)) {}
-  entry(std::string k, const char* text) : key(std::move(k)), out(text) {}
   std::string key;
   std::string out;
   bool operator==(const entry&) const = default;
