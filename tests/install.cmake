@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
 foreach(f bin/calclist share/man/man1/calclist.1.gz share/calclist/Calclist.doc
-          share/calclist/cvt.lst)
+          share/calclist/cvt.lst share/calclist/reader.hp share/calclist/reader.bin)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
