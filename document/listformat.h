@@ -35,6 +35,8 @@
 // string shows its first 17 and "…").
 inline constexpr int pagesize = 10;
 inline constexpr std::size_t stackwidth = 17;
+// The columns of the reader's page in the small font: 33 of 4 pixels.
+inline constexpr std::size_t readerwidth = 33;
 
 // Pages taken by `count` strings: the index takes pages(numidx), a section
 // pages(lines + 1) (its header string and its body lines).

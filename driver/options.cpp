@@ -19,7 +19,8 @@ std::string shortoptions() {
   std::string s = "-:";
   for (const knownoption& known : optiontable) {
     s += known.shortname;
-    if (!known.value.empty()) s += ':';
+    // An optional value belongs to the long form, so "-pq" stays two flags.
+    if (!known.value.empty() && !known.optional) s += ':';
   }
   return s;
 }
@@ -27,7 +28,10 @@ std::string shortoptions() {
 std::vector<option> longoptions() {
   std::vector<option> l;
   for (const knownoption& known : optiontable)
-    l.push_back({known.longname.data(), known.value.empty() ? no_argument : required_argument,
+    l.push_back({known.longname.data(),
+                 known.value.empty() ? no_argument
+                 : known.optional    ? optional_argument
+                                     : required_argument,
                  nullptr, known.shortname});
   l.push_back({nullptr, 0, nullptr, 0});
   return l;
@@ -89,6 +93,14 @@ options parseoptions(int argc, const char* const* argv) {
         break;
       case 'p':
         o.preview = true;
+        if (optarg == nullptr || std::string_view(optarg) == "stack") {
+          o.shown = options::view::stack;
+        } else if (std::string_view(optarg) == "reader") {
+          o.shown = options::view::reader;
+        } else {
+          o.error = "option --preview shows a view: stack or reader";
+          return o;
+        }
         break;
       case 'r':
         o.reflow = true;

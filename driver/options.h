@@ -15,27 +15,29 @@
 
 #include "document/listformat.h"
 
-// One option: "-x" and "--long", and the name of its value when it takes one.
+// One option: "-x" and "--long", and the name of its value when it takes one;
+// an optional value is given to the long form only, as "--long=VALUE".
 // --help, README.md, calclist.1.in and Calclist.doc list the same options, and
 // tests/documents_test.cpp holds them to this table.
 struct knownoption {
   char shortname;
   std::string_view longname;
   std::string_view value;
+  bool optional = false;
 };
 
 inline constexpr knownoption optiontable[] = {
-    {'t', "table", "FILE"},   // the conversion table, instead of cvt.lst
-    {'f', "from", "FORMAT"},  // the source's format: sections or markdown
-    {'b', "binary", ""},      // the list as a binary object
-    {'e', "escape", ""},      // the list in the calculator's own 7-bit form
-    {'q', "quiet", ""},       // no warnings
-    {'v', "verbose", ""},     // every warning at every place
-    {'w', "wrap", "N"},       // body lines wrapped to N calculator characters (8-255)
-    {'r', "reflow", ""},      // consecutive lines joined into paragraphs, then wrapped
-    {'p', "preview", ""},     // the pages on standard output instead of a list
-    {'h', "help", ""},        // usage on standard output
-    {'V', "version", ""},     // the version on standard output
+    {'t', "table", "FILE"},          // the conversion table, instead of cvt.lst
+    {'f', "from", "FORMAT"},         // the source's format: sections or markdown
+    {'b', "binary", ""},             // the list as a binary object
+    {'e', "escape", ""},             // the list in the calculator's own 7-bit form
+    {'q', "quiet", ""},              // no warnings
+    {'v', "verbose", ""},            // every warning at every place
+    {'w', "wrap", "N"},              // body lines wrapped to N calculator characters (8-255)
+    {'r', "reflow", ""},             // consecutive lines joined into paragraphs, then wrapped
+    {'p', "preview", "VIEW", true},  // the pages on standard output instead of a list
+    {'h', "help", ""},               // usage on standard output
+    {'V', "version", ""},            // the version on standard output
 };
 
 struct options {
@@ -44,6 +46,10 @@ struct options {
   bool quiet = false;
   bool verbose = false;
   bool preview = false;
+  // The screen the preview draws: a stack level's 17 columns, or the
+  // reader's page of 33 in the small font.
+  enum class view { stack, reader };
+  view shown = view::stack;
   // The form the list is written in.
   listform form = listform::transfer;
   // The wrap width; 0 for none.

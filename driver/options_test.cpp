@@ -146,4 +146,37 @@ TEST(OptionsTest, WrapAndPreview) {
   }
 }
 
+// The view is given to the long form only, so a bundled -p takes none.
+TEST(OptionsTest, PreviewViews) {
+  struct row {
+    std::vector<const char*> args;
+    options::view shown;
+    bool quiet;
+    std::string error;
+  } rows[] = {
+      {{"--preview", "a"}, options::view::stack, false, ""},
+      {{"--preview=stack", "a"}, options::view::stack, false, ""},
+      {{"--preview=reader", "a"}, options::view::reader, false, ""},
+      {{"--pre=reader", "a"}, options::view::reader, false, ""},
+      {{"-pq", "a"}, options::view::stack, true, ""},
+      {{"--preview", "reader"}, options::view::stack, false, ""},
+      {{"--preview=wide", "a"},
+       options::view::stack,
+       false,
+       "option --preview shows a view: stack or reader"},
+      {{"--preview=", "a"},
+       options::view::stack,
+       false,
+       "option --preview shows a view: stack or reader"},
+  };
+  for (const row& r : rows) {
+    const options o = parse(r.args);
+    EXPECT_EQ(o.error, r.error) << r.args[0];
+    if (!r.error.empty()) continue;
+    EXPECT_TRUE(o.preview) << r.args[0];
+    EXPECT_EQ(o.shown, r.shown) << r.args[0];
+    EXPECT_EQ(o.quiet, r.quiet) << r.args[0];
+  }
+}
+
 }  // namespace

@@ -39,6 +39,22 @@ glyphs glyphsof(const tcvtlist& cvts) {
   return g;
 }
 
+glyphs smallfont(glyphs g) {
+  for (int code = 'a'; code <= 'z'; ++code)
+    g.shown[code] = std::string(1, static_cast<char>(code - 32));
+  // Codes 192 to 255.
+  static constexpr std::string_view latin1[64] = {
+      "A", "A", "A", "A", "A", "A", "Æ", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "Ð", "N", "O", "O", "O", "O", "O", "×", "Ø", "U", "U", "U", "U", "Y", "Þ", "ß",
+      "A", "A", "A", "A", "A", "A", "Æ", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "Ð", "N", "O", "O", "O", "O", "O", "÷", "Ø", "U", "U", "U", "U", "Y", "Þ", "Y"};
+  for (int code = 192; code < 256; ++code) {
+    g.shown[code] = std::string(latin1[code - 192]);
+    g.width[code] = 1;
+  }
+  return g;
+}
+
 namespace {
 
 // BYTES shows the checksum as a binary integer, in decimal as a calculator
@@ -55,7 +71,8 @@ std::string byteslines(const std::vector<std::string_view>& held, std::size_t me
 
 }  // namespace
 
-std::string preview(const stringlist& list, const glyphs& g, std::size_t width, listform form) {
+std::string preview(const stringlist& list, const glyphs& g, screen shown, listform form) {
+  const std::size_t width = shown.width;
   // What the calculator holds: the texts themselves when the list is held
   // already.
   std::vector<std::string> made;
@@ -81,14 +98,15 @@ std::string preview(const stringlist& list, const glyphs& g, std::size_t width, 
       std::size_t total = 0;
       for (std::size_t c = 0; c < s.size() && total <= width; ++c)
         total += g.width[static_cast<unsigned char>(s[c])];
-      // A string wider than the screen keeps its last column for the cut mark.
-      const std::size_t room = total <= width ? width : width - 1;
+      // A string wider than a stack level keeps its last column for the cut mark.
+      const bool mark = total > width && shown.markscut;
+      const std::size_t room = mark ? width - 1 : width;
       for (unsigned char code : s) {
         if (used + g.width[code] > room) break;
         row += g.shown[code];
         used += g.width[code];
       }
-      if (total > width) {
+      if (mark) {
         row += "…";
         ++used;
       }

@@ -1,7 +1,7 @@
 // The preview: the pages of a list as the calculator will hold them,
 // drawn on standard output. Each page is a box of its strings, headed with its
-// page number, each string as the calculator shows it in a screen `width`
-// columns wide; a string wider than that is cut with "…" at the edge. Codes
+// page number, each string as the calculator shows it on a stack level or on
+// the reader's page. Codes
 // of 128 and above are shown as the character of the first key in table order
 // that is UTF-8 (not plain ASCII) and converts to that code, other codes with
 // the calculator's own backslash form \nnn.
@@ -20,11 +20,24 @@ struct glyphs {
   std::size_t width[256];
 };
 glyphs glyphsof(const tcvtlist& cvts);
+// The same as the reader's small font draws them: letters as capitals, a
+// letter with a mark as its base capital.
+glyphs smallfont(glyphs g);
+
+// A screen the preview draws: its columns, and whether a string wider than
+// that ends with "…" in the last column (a stack level) or is cut at the
+// edge (the reader's page).
+struct screen {
+  std::size_t width;
+  bool markscut;
+};
+inline constexpr screen stackscreen{stackwidth, true};
+inline constexpr screen readerscreen{readerwidth, false};
 
 // The preview of `list` sent in `form` (unless its texts are held already),
 // ending with the line that tells what the calculator's BYTES command will show
 // for the list it holds, and which calculator can receive it.
-std::string preview(const stringlist& list, const glyphs& g, std::size_t width,
+std::string preview(const stringlist& list, const glyphs& g, screen shown = stackscreen,
                     listform form = listform::transfer);
 
 #endif  // DRIVER_PREVIEW_H_

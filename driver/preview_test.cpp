@@ -37,7 +37,7 @@ TEST(PreviewTest, DrawsThePages) {
       "\xC8\xC8\xC8", "",         "",      "",         "end"};
   stringlist list;
   for (const std::string& t : texts) list.strings.push_back({t, 0});
-  EXPECT_EQ(preview(list, glyphsof(cvts), 10),
+  EXPECT_EQ(preview(list, glyphsof(cvts), {10, true}),
             "┌─ 1 ──────┐\n"
             "│a''b      │\n"
             "│π→        │\n"
@@ -54,6 +54,23 @@ TEST(PreviewTest, DrawsThePages) {
             "│end       │\n"
             "└──────────┘\n"
             "BYTES: # 58583d (# E4D7h) 98; a 48SX or a 48GX can receive it\n");
+}
+
+// The reader's page: the small font's capitals, a letter with a mark as its
+// base capital, the codes below 192 as on the stack, and a wide string cut
+// at the edge without a mark.
+TEST(PreviewTest, DrawsTheReadersPage) {
+  const tcvtlist cvts = maketable({{"\xCF\x80", 135}, {"\xC3\xA9", 233}});
+  stringlist list;
+  for (const char* t : {"Caf\xE9 \x87r", "\xC6\xE6\xDF\xFF\xD7x\xC8", "0123456789AB"})
+    list.strings.push_back({t, 0});
+  const std::string page = preview(list, smallfont(glyphsof(cvts)), {10, false});
+  EXPECT_EQ(page.substr(0, page.find("BYTES")),
+            "┌─ 1 ──────┐\n"
+            "│CAFE πR   │\n"
+            "│ÆÆßY×XE   │\n"
+            "│0123456789│\n"
+            "└──────────┘\n");
 }
 
 }  // namespace
@@ -76,7 +93,7 @@ TEST(PreviewTest, SaysWhichCalculatorCanReceiveIt) {
   for (const row& r : rows) {
     stringlist list;
     for (std::size_t k = 0; k < r.strings; ++k) list.strings.push_back({text, 0});
-    EXPECT_TRUE(preview(list, glyphsof(cvts), 22).ends_with(r.who)) << r.strings;
+    EXPECT_TRUE(preview(list, glyphsof(cvts)).ends_with(r.who)) << r.strings;
   }
 }
 

@@ -87,17 +87,23 @@ TEST(DocumentsTest, ListTheOptionTable) {
     table.insert(o.shortname);
     const std::string s = std::string("-") + o.shortname;
     const std::string l = "--" + std::string(o.longname);
-    const std::string v = o.value.empty() ? "" : " " + std::string(o.value);
+    // An optional value is written with the long form only: --preview[=VIEW].
+    const std::string value(o.value);
+    const std::string sv = o.value.empty() || o.optional ? "" : " " + value;
+    const std::string lv = o.value.empty() ? "" : o.optional ? "[=" + value + "]" : " " + value;
     std::string lower(o.value);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string manvalue = o.value.empty() ? "" : " \\fI" + lower + "\\fP";
-    const std::string manentry = ".BR \\-" + std::string(1, o.shortname) + " \"" + manvalue +
+    const std::string smanvalue = sv.empty() ? "" : " \\fI" + lower + "\\fP";
+    const std::string lmanvalue = lv.empty()   ? ""
+                                  : o.optional ? "[=\\fI" + lower + "\\fP]"
+                                               : " \\fI" + lower + "\\fP";
+    const std::string manentry = ".BR \\-" + std::string(1, o.shortname) + " \"" + smanvalue +
                                  ", \" \\-\\-" + std::string(o.longname) +
-                                 (o.value.empty() ? "" : " \"" + manvalue + "\"");
-    EXPECT_NE(help.find("\n  " + s + ", " + l + v + " "), std::string::npos) << s;
-    EXPECT_NE(readme.find("| `" + s + v + "`, `" + l + v + "` |"), std::string::npos) << s;
+                                 (lv.empty() ? "" : " \"" + lmanvalue + "\"");
+    EXPECT_NE(help.find("\n  " + s + ", " + l + lv + " "), std::string::npos) << s;
+    EXPECT_NE(readme.find("| `" + s + sv + "`, `" + l + lv + "` |"), std::string::npos) << s;
     EXPECT_NE(options.find(".TP\n" + manentry + "\n"), std::string::npos) << manentry;
-    EXPECT_NE(manual.find("\r\n" + s + v + "\r\n" + l + v + "\r\n"), std::string::npos) << s;
+    EXPECT_NE(manual.find("\r\n" + s + sv + "\r\n" + l + lv + "\r\n"), std::string::npos) << s;
     EXPECT_NE(offers.find(" " + s + " " + l + " "), std::string::npos) << s;
   }
   EXPECT_EQ(lettersof(help, std::regex(R"(\n  -(\w), --)")), table);
