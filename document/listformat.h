@@ -35,7 +35,7 @@
 // string shows its first 17 and "…").
 inline constexpr int pagesize = 10;
 inline constexpr std::size_t stackwidth = 17;
-// The columns of the reader's page in the small font: 33 of 4 pixels.
+// The reader's page is as wide as 33 of the small font's usual 4-pixel glyphs.
 inline constexpr std::size_t readerwidth = 33;
 
 // Pages taken by `count` strings: the index takes pages(numidx), a section

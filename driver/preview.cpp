@@ -1,5 +1,6 @@
 #include "driver/preview.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "document/listsize.h"
@@ -71,8 +72,47 @@ std::string byteslines(const std::vector<std::string_view>& held, std::size_t me
 
 }  // namespace
 
+namespace {
+
+// The codes of `s` a screen shows, and the columns they take in the preview.
+struct shownline {
+  std::size_t codes;
+  std::size_t columns;
+  bool cut;
+};
+
+shownline fit(std::string_view s, const glyphs& g, const screen& shown) {
+  std::size_t columns = 0;
+  if (shown.pixels != nullptr) {
+    int x = 0;
+    std::size_t k = 0;
+    for (; k < s.size(); ++k) {
+      const unsigned char code = static_cast<unsigned char>(s[k]);
+      if (x + shown.pixels[code] - 1 > screenpixels) break;
+      x += shown.pixels[code];
+      columns += g.width[code];
+    }
+    return {k, columns, k < s.size()};
+  }
+  // The width, as far as it tells whether the string fits; a string wider
+  // than the screen keeps its last column for the cut mark.
+  std::size_t total = 0;
+  for (std::size_t c = 0; c < s.size() && total <= shown.width; ++c)
+    total += g.width[static_cast<unsigned char>(s[c])];
+  const bool cut = total > shown.width;
+  const std::size_t room = cut ? shown.width - 1 : shown.width;
+  std::size_t k = 0;
+  for (; k < s.size(); ++k) {
+    const unsigned char code = static_cast<unsigned char>(s[k]);
+    if (columns + g.width[code] > room) break;
+    columns += g.width[code];
+  }
+  return {k, columns, cut};
+}
+
+}  // namespace
+
 std::string preview(const stringlist& list, const glyphs& g, screen shown, listform form) {
-  const std::size_t width = shown.width;
   // What the calculator holds: the texts themselves when the list is held
   // already.
   std::vector<std::string> made;
@@ -85,6 +125,14 @@ std::string preview(const stringlist& list, const glyphs& g, screen shown, listf
   for (std::size_t k = 0; k < list.strings.size(); ++k)
     strings.push_back(list.asheld ? list.strings[k].text : std::string_view(made[k]));
 
+  std::vector<shownline> lines;
+  lines.reserve(strings.size());
+  std::size_t width = shown.width;
+  for (const std::string_view s : strings) {
+    lines.push_back(fit(s, g, shown));
+    width = std::max(width, lines.back().columns);
+  }
+
   std::string out;
   for (std::size_t first = 0; first < strings.size(); first += pagesize) {
     const std::string label = "─ " + std::to_string(first / pagesize + 1) + " ";
@@ -92,21 +140,10 @@ std::string preview(const stringlist& list, const glyphs& g, screen shown, listf
     out += "┌" + label + repeat("─", width > labelwidth ? width - labelwidth : 0) + "┐\n";
     for (std::size_t k = first; k < strings.size() && k < first + pagesize; ++k) {
       std::string row;
-      std::size_t used = 0;
-      const std::string_view s = strings[k];
-      // The width, as far as it tells whether the string fits.
-      std::size_t total = 0;
-      for (std::size_t c = 0; c < s.size() && total <= width; ++c)
-        total += g.width[static_cast<unsigned char>(s[c])];
-      // A string wider than a stack level keeps its last column for the cut mark.
-      const bool mark = total > width && shown.markscut;
-      const std::size_t room = mark ? width - 1 : width;
-      for (unsigned char code : s) {
-        if (used + g.width[code] > room) break;
-        row += g.shown[code];
-        used += g.width[code];
-      }
-      if (mark) {
+      std::size_t used = lines[k].columns;
+      for (std::size_t c = 0; c < lines[k].codes; ++c)
+        row += g.shown[static_cast<unsigned char>(strings[k][c])];
+      if (lines[k].cut && shown.pixels == nullptr) {
         row += "…";
         ++used;
       }

@@ -13,6 +13,7 @@
 
 #include "conversion/tcvtlist.h"
 #include "document/listformat.h"
+#include "document/smallfont.h"
 
 // What the preview shows for each calculator code, and in how many columns.
 struct glyphs {
@@ -24,15 +25,16 @@ glyphs glyphsof(const tcvtlist& cvts);
 // letter with a mark as its base capital.
 glyphs smallfont(glyphs g);
 
-// A screen the preview draws: its columns, and whether a string wider than
-// that ends with "…" in the last column (a stack level) or is cut at the
-// edge (the reader's page).
+// A screen the preview draws. A stack level shows `width` columns and ends a
+// wider string with "…" in the last one; the reader's page draws each code
+// `pixels` wide and cuts a string at the screen's edge, leaving out a glyph
+// it cuts, in a box as wide as the widest line it shows (`width` at least).
 struct screen {
   std::size_t width;
-  bool markscut;
+  const unsigned char* pixels = nullptr;
 };
-inline constexpr screen stackscreen{stackwidth, true};
-inline constexpr screen readerscreen{readerwidth, false};
+inline constexpr screen stackscreen{stackwidth};
+inline constexpr screen readerscreen{readerwidth, smallfontwidth};
 
 // The preview of `list` sent in `form` (unless its texts are held already),
 // ending with the line that tells what the calculator's BYTES command will show

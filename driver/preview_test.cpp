@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/shown.h"
 #include "testing/tables.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(PreviewTest, DrawsThePages) {
       "\xC8\xC8\xC8", "",         "",      "",         "end"};
   stringlist list;
   for (const std::string& t : texts) list.strings.push_back({t, 0});
-  EXPECT_EQ(preview(list, glyphsof(cvts), {10, true}),
+  EXPECT_EQ(preview(list, glyphsof(cvts), {10}),
             "┌─ 1 ──────┐\n"
             "│a''b      │\n"
             "│π→        │\n"
@@ -57,20 +58,24 @@ TEST(PreviewTest, DrawsThePages) {
 }
 
 // The reader's page: the small font's capitals, a letter with a mark as its
-// base capital, the codes below 192 as on the stack, and a wide string cut
-// at the edge without a mark.
+// base capital, the codes below 192 as on the stack; a string cut where the
+// font's glyphs, of their own widths, reach the screen's edge (33 digits of
+// 4 pixels, 22 M of 6), in a box as wide as the widest line shown (40 I of 2).
 TEST(PreviewTest, DrawsTheReadersPage) {
   const tcvtlist cvts = maketable({{"\xCF\x80", 135}, {"\xC3\xA9", 233}});
   stringlist list;
-  for (const char* t : {"Caf\xE9 \x87r", "\xC6\xE6\xDF\xFF\xD7x\xC8", "0123456789AB"})
-    list.strings.push_back({t, 0});
-  const std::string page = preview(list, smallfont(glyphsof(cvts)), {10, false});
+  const std::string digits = "0123456789012345678901234567890123456789";
+  const std::vector<std::string> texts = {"Caf\xE9 \x87r", "\xC6\xE6\xDF\xFF\xD7x\xC8", digits,
+                                          std::string(30, 'm'), std::string(40, 'i')};
+  for (const std::string& t : texts) list.strings.push_back({t, 0});
+  const std::string page = preview(list, smallfont(glyphsof(cvts)), readerscreen);
+  const auto row = [](const std::string& shown, std::size_t columns) {
+    return "│" + shown + std::string(40 - columns, ' ') + "│\n";
+  };
   EXPECT_EQ(page.substr(0, page.find("BYTES")),
-            "┌─ 1 ──────┐\n"
-            "│CAFE πR   │\n"
-            "│ÆÆßY×XE   │\n"
-            "│0123456789│\n"
-            "└──────────┘\n");
+            "┌─ 1 " + repeat("─", 36) + "┐\n" + row("CAFE πR", 7) + row("ÆÆßY×XE", 7) +
+                row(digits.substr(0, 33), 33) + row(std::string(22, 'M'), 22) +
+                row(std::string(40, 'I'), 40) + "└" + repeat("─", 40) + "┘\n");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::string usagetext() {
       "  -p, --preview[=VIEW] show the pages on standard output as the calculator\n"
       "                    will hold them, and write no list: VIEW stack (the\n"
       "                    default) shows 17 columns, as a stack level does;\n"
-      "                    reader shows the reader's page, 33 columns in capitals\n"
+      "                    reader shows the reader's page, in the small font\n"
       "  -h, --help        show this help and exit\n"
       "  -V, --version     show the version and exit\n"
       "  --                end the options\n"
