@@ -143,9 +143,8 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
   const stringlist list = listfile ? readlist(inf) : readdocument(inf, o, cvts, doc);
   // Then one sink: the pages as the stack shows them, or the list itself.
   if (o.preview) {
-    const bool reader = o.shown == options::view::reader;
-    outf.writetext(preview(list, reader ? smallfont(glyphsof(cvts)) : glyphsof(cvts),
-                           reader ? readerscreen : stackscreen, o.form));
+    outf.writetext(preview(list, glyphsof(cvts),
+                           o.shown == options::view::reader ? readerscreen : stackscreen, o.form));
     outf.endwrite();
   } else {
     writelist(outf, list, o.form);

@@ -40,6 +40,22 @@ glyphs glyphsof(const tcvtlist& cvts) {
   return g;
 }
 
+namespace {
+
+// BYTES shows the checksum as a binary integer, in decimal as a calculator
+// does after a memory clear (the hex beside it), and the size in bytes,
+// which may end in .5.
+std::string byteslines(const std::vector<std::string_view>& held, std::size_t memory) {
+  const objectsize size = measure(held);
+  char checksum[32];
+  std::snprintf(checksum, sizeof checksum, "# %ud (# %Xh)", static_cast<unsigned>(size.crc),
+                static_cast<unsigned>(size.crc));
+  const std::string bytes = std::to_string(size.nibbles / 2) + (size.nibbles % 2 != 0 ? ".5" : "");
+  return "BYTES: " + std::string(checksum) + " " + bytes + "; " + receivers(memory) + "\n";
+}
+
+// The small font draws letters as capitals, a letter with a mark as its
+// base capital.
 glyphs smallfont(glyphs g) {
   for (int code = 'a'; code <= 'z'; ++code)
     g.shown[code] = std::string(1, static_cast<char>(code - 32));
@@ -56,29 +72,11 @@ glyphs smallfont(glyphs g) {
   return g;
 }
 
-namespace {
-
-// BYTES shows the checksum as a binary integer, in decimal as a calculator
-// does after a memory clear (the hex beside it), and the size in bytes,
-// which may end in .5.
-std::string byteslines(const std::vector<std::string_view>& held, std::size_t memory) {
-  const objectsize size = measure(held);
-  char checksum[32];
-  std::snprintf(checksum, sizeof checksum, "# %ud (# %Xh)", static_cast<unsigned>(size.crc),
-                static_cast<unsigned>(size.crc));
-  const std::string bytes = std::to_string(size.nibbles / 2) + (size.nibbles % 2 != 0 ? ".5" : "");
-  return "BYTES: " + std::string(checksum) + " " + bytes + "; " + receivers(memory) + "\n";
-}
-
-}  // namespace
-
-namespace {
-
 // The codes of `s` a screen shows, and the columns they take in the preview.
 struct shownline {
   std::size_t codes;
   std::size_t columns;
-  bool cut;
+  bool marked;  // ends with "…"
 };
 
 shownline fit(std::string_view s, const glyphs& g, const screen& shown) {
@@ -92,7 +90,7 @@ shownline fit(std::string_view s, const glyphs& g, const screen& shown) {
       x += shown.pixels[code];
       columns += g.width[code];
     }
-    return {k, columns, k < s.size()};
+    return {k, columns, false};
   }
   // The width, as far as it tells whether the string fits; a string wider
   // than the screen keeps its last column for the cut mark.
@@ -112,7 +110,8 @@ shownline fit(std::string_view s, const glyphs& g, const screen& shown) {
 
 }  // namespace
 
-std::string preview(const stringlist& list, const glyphs& g, screen shown, listform form) {
+std::string preview(const stringlist& list, const glyphs& columns, screen shown, listform form) {
+  const glyphs g = shown.pixels != nullptr ? smallfont(columns) : columns;
   // What the calculator holds: the texts themselves when the list is held
   // already.
   std::vector<std::string> made;
@@ -143,7 +142,7 @@ std::string preview(const stringlist& list, const glyphs& g, screen shown, listf
       std::size_t used = lines[k].columns;
       for (std::size_t c = 0; c < lines[k].codes; ++c)
         row += g.shown[static_cast<unsigned char>(strings[k][c])];
-      if (lines[k].cut && shown.pixels == nullptr) {
+      if (lines[k].marked) {
         row += "…";
         ++used;
       }

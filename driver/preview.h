@@ -21,14 +21,13 @@ struct glyphs {
   std::size_t width[256];
 };
 glyphs glyphsof(const tcvtlist& cvts);
-// The same as the reader's small font draws them: letters as capitals, a
-// letter with a mark as its base capital.
-glyphs smallfont(glyphs g);
 
 // A screen the preview draws. A stack level shows `width` columns and ends a
 // wider string with "…" in the last one; the reader's page draws each code
-// `pixels` wide and cuts a string at the screen's edge, leaving out a glyph
-// it cuts, in a box as wide as the widest line it shows (`width` at least).
+// `pixels` wide in the small font (letters as capitals, a letter with a mark
+// as its base capital) and cuts a string at the screen's edge, leaving out a
+// glyph it cuts, in a box as wide as the widest line it shows (`width` at
+// least).
 struct screen {
   std::size_t width;
   const unsigned char* pixels = nullptr;

@@ -68,7 +68,7 @@ TEST(PreviewTest, DrawsTheReadersPage) {
   const std::vector<std::string> texts = {"Caf\xE9 \x87r", "\xC6\xE6\xDF\xFF\xD7x\xC8", digits,
                                           std::string(30, 'm'), std::string(40, 'i')};
   for (const std::string& t : texts) list.strings.push_back({t, 0});
-  const std::string page = preview(list, smallfont(glyphsof(cvts)), readerscreen);
+  const std::string page = preview(list, glyphsof(cvts), readerscreen);
   const auto row = [](const std::string& shown, std::size_t columns) {
     return "│" + shown + std::string(40 - columns, ' ') + "│\n";
   };
