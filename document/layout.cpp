@@ -127,13 +127,14 @@ stringlist buildlist(const tdocument& doc, std::size_t width, listform form) {
       for (c = indexp.lines + 1; c < pages(indexp.lines + 1) * pagesize; ++c) list.addfiller();
   }
   stringlist strings = list.take();
-  const std::size_t need = memoryneeded(strings);
-  if (need > gxmemory) {
+  const std::size_t need = memoryneeded(strings, form);
+  const std::size_t limit = receivelimitof(form).gx;
+  if (need > limit) {
     warnings().note("memory", doc.source, 0, [&] {
       return "the list takes about " + std::to_string(need) +
              " bytes of the calculator's memory while it is received, more than a 48GX "
              "without a RAM card has (about " +
-             std::to_string(gxmemory) + "): use a RAM card, or a shorter document";
+             std::to_string(limit) + "): use a RAM card, or a shorter document";
     });
   }
   return strings;

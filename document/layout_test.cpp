@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/listsize.h"
 #include "document/listwriter.h"
 #include "foundation/warnings.h"
 #include "testing/documents.h"
@@ -132,18 +133,36 @@ TEST(LayoutTest, IndexPointsAtHeaders) {
 
 namespace {
 
-// A list more than a 48GX without a card can receive is told, once.
+// A list is told of, once, exactly when it needs more memory than a 48GX
+// without a card has for receiving it in the form written.
 TEST(LayoutTest, WarnsOfAListTooLargeToReceive) {
   warnings().take();
-  const std::string x40(40, 'x');
-  for (const int lines : {2000, 3000}) {
-    const tdocument doc = makedoc({{"A", std::vector<std::string>(lines, x40)}});
-    buildlist(doc);
-    const std::vector<std::string> told = warnings().take();
-    EXPECT_EQ(told.size(), lines == 2000 ? 0u : 1u) << lines;
-    if (!told.empty()) {
-      EXPECT_NE(told[0].find("more than a 48GX without a RAM card has"), std::string::npos)
-          << told[0];
+  for (const listform form : {listform::transfer, listform::binary}) {
+    const std::size_t limit = receivelimitof(form).gx;
+    const std::size_t perline = form == listform::binary ? 5 : 13;
+    // Lines of 40 x, each adding 40 + perline, and a last one that brings
+    // the need to the limit and one byte past it.
+    const auto need = [&](std::size_t lines) {
+      const std::vector<std::string> body(lines, std::string(40, 'x'));
+      return memoryneeded(buildlist(makedoc({{"A", body}}), 0, form), form);
+    };
+    const std::size_t probe = limit / 2 / (40 + perline);
+    const std::size_t lines = probe + (limit - need(probe) - perline - 60) / (40 + perline);
+    const std::size_t base = need(lines);
+    warnings().take();
+    for (const std::size_t over : {0, 1}) {
+      std::vector<std::string> body(lines, std::string(40, 'x'));
+      body.push_back(std::string(limit - base - perline + over, 'y'));
+      const stringlist list = buildlist(makedoc({{"A", body}}), 0, form);
+      ASSERT_EQ(memoryneeded(list, form), limit + over);
+      const std::vector<std::string> told = warnings().take();
+      EXPECT_EQ(told.size(), over) << static_cast<int>(form);
+      if (!told.empty()) {
+        EXPECT_NE(told[0].find("more than a 48GX without a RAM card has (about " +
+                               std::to_string(limit) + ")"),
+                  std::string::npos)
+            << told[0];
+      }
     }
   }
 }

@@ -50,12 +50,25 @@ objectsize measure(const Strings& held) {
   return size;
 }
 
-// The memory a list takes while a 48GX or 48SX without a card receives it
-// in the transfer form, as measured: the file's bytes and 9 a string. About
-// this much fits.
-inline constexpr std::size_t gxmemory = 128000;
-inline constexpr std::size_t sxmemory = 29000;
-std::size_t memoryneeded(const stringlist& list);
+// The memory a 48 without a card has for receiving a list by Kermit, as
+// measured on the 48SX rev. J and the 48GX rev. R. A list in the transfer
+// or the escaped form takes its transfer form's bytes and 9 a string while
+// it is read (the escaped form's codes are translated as they arrive); a
+// binary list takes its file's bytes. The edge moves with the lines'
+// lengths and the form by up to about 150 bytes (long lines and the escaped
+// form's codes are refused sooner): each limit is one below the least need
+// seen refused, so a list just below it may fit though warned of, and none
+// is refused unwarned. A 48SX rev. A takes about 6 bytes more.
+struct receivelimit {
+  std::size_t sx;
+  std::size_t gx;
+};
+inline constexpr receivelimit transferlimit{29'651, 127'354};
+inline constexpr receivelimit binarylimit{29'866, 127'582};
+constexpr receivelimit receivelimitof(listform form) {
+  return form == listform::binary ? binarylimit : transferlimit;
+}
+std::size_t memoryneeded(const stringlist& list, listform form);
 
 // No 48 gives one object more memory than a 48SX with two 128 KB cards
 // merged; a string takes at least 5 bytes (its prolog and length), so no
@@ -65,8 +78,8 @@ inline constexpr std::size_t largestmemory = std::size_t{32 + 2 * 128} * 1024;
 inline constexpr std::size_t maxheldstrings = largestmemory / 5;
 inline constexpr std::size_t maxstringlength = (0xFFFFF - 5) / 2;
 
-// Which calculator can receive a list that needs `memory`, as the preview
-// says it.
-std::string receivers(std::size_t memory);
+// Which calculator can receive a list in `form` that needs `memory`, as
+// the preview says it.
+std::string receivers(std::size_t memory, listform form);
 
 #endif  // DOCUMENT_LISTSIZE_H_

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/layout.h"
+#include "document/listsize.h"
 #include "foundation/warnings.h"
 #include "testing/documents.h"
 #include "testing/listdecoder.h"
@@ -143,6 +144,18 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
     })) << trial;
   }
   warnings().take();
+}
+
+// Receiving a binary list takes its file's bytes; a list in either
+// transfer form takes the transfer form's bytes and 9 a string, since the
+// escaped form's codes are translated as they arrive.
+TEST(ListwriterTest, MemoryNeededIsCountedFromTheFile) {
+  const std::vector<std::string> texts = {"AB", "", "say \"hi\"", "x\\->y\233", "odd"};
+  const stringlist list = listof(texts);
+  const std::size_t transferbytes = written(list, listform::transfer).size();
+  EXPECT_EQ(memoryneeded(list, listform::transfer), transferbytes + 9 * texts.size());
+  EXPECT_EQ(memoryneeded(list, listform::escaped), transferbytes + 9 * texts.size());
+  EXPECT_EQ(memoryneeded(list, listform::binary), written(list, listform::binary).size());
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
-  const bool listfile = inf.startswith(transferstart) || inf.startswith(binarystart);
+  const bool binarylist = inf.startswith(binarystart);
+  const bool listfile = binarylist || inf.startswith(transferstart);
   // A list as the source of a conversion means the names are swapped, and
   // the output named second is most likely the user's document.
   if (listfile && !o.preview) {
@@ -143,8 +144,10 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
   const stringlist list = listfile ? readlist(inf) : readdocument(inf, o, cvts, doc);
   // Then one sink: the pages as the stack shows them, or the list itself.
   if (o.preview) {
+    // A list file is sent as it stands, in its own form.
+    const listform form = !listfile ? o.form : binarylist ? listform::binary : listform::transfer;
     outf.writetext(preview(list, glyphsof(cvts),
-                           o.shown == options::view::reader ? readerscreen : stackscreen, o.form));
+                           o.shown == options::view::reader ? readerscreen : stackscreen, form));
     outf.endwrite();
   } else {
     writelist(outf, list, o.form);

@@ -45,13 +45,14 @@ namespace {
 // BYTES shows the checksum as a binary integer, in decimal as a calculator
 // does after a memory clear (the hex beside it), and the size in bytes,
 // which may end in .5.
-std::string byteslines(const std::vector<std::string_view>& held, std::size_t memory) {
+std::string byteslines(const std::vector<std::string_view>& held, std::size_t memory,
+                       listform form) {
   const objectsize size = measure(held);
   char checksum[32];
   std::snprintf(checksum, sizeof checksum, "# %ud (# %Xh)", static_cast<unsigned>(size.crc),
                 static_cast<unsigned>(size.crc));
   const std::string bytes = std::to_string(size.nibbles / 2) + (size.nibbles % 2 != 0 ? ".5" : "");
-  return "BYTES: " + std::string(checksum) + " " + bytes + "; " + receivers(memory) + "\n";
+  return "BYTES: " + std::string(checksum) + " " + bytes + "; " + receivers(memory, form) + "\n";
 }
 
 // The small font draws letters as capitals, a letter with a mark as its
@@ -150,5 +151,5 @@ std::string preview(const stringlist& list, const glyphs& columns, screen shown,
     }
     out += "└" + repeat("─", width) + "┘\n";
   }
-  return out + byteslines(strings, memoryneeded(list));
+  return out + byteslines(strings, memoryneeded(list, form), form);
 }

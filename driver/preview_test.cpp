@@ -82,23 +82,31 @@ TEST(PreviewTest, DrawsTheReadersPage) {
 
 namespace {
 
-// The last line says which calculator can receive the list: about 29,000
-// bytes of memory on a 48SX, 128,000 on a 48GX, without a card.
+// The last line says which calculator can receive the list in the form it
+// is sent: a transfer form takes 53 bytes for a string of 40, the binary
+// form 45, of about 29,650 and 127,350 on a 48SX and a 48GX without a card
+// (29,860 and 127,580 for the binary form).
 TEST(PreviewTest, SaysWhichCalculatorCanReceiveIt) {
   const std::string text(40, 'x');
+  const std::string both = "a 48SX or a 48GX can receive it\n";
+  const std::string gx = "a 48GX can receive it, a 48SX without a RAM card cannot\n";
+  const std::string neither = "neither a 48GX nor a 48SX can receive it without a RAM card\n";
   struct row {
     std::size_t strings;
+    listform form;
     std::string who;
   } rows[] = {
-      {500, "a 48SX or a 48GX can receive it\n"},
-      {1000, "a 48GX can receive it, a 48SX without a RAM card cannot\n"},
-      {3000, "neither a 48GX nor a 48SX can receive it without a RAM card\n"},
+      {500, listform::transfer, both}, {600, listform::transfer, gx},
+      {600, listform::escaped, gx},    {600, listform::binary, both},
+      {2400, listform::transfer, gx},  {2500, listform::transfer, neither},
+      {2800, listform::binary, gx},    {2900, listform::binary, neither},
   };
   const tcvtlist cvts;
   for (const row& r : rows) {
     stringlist list;
     for (std::size_t k = 0; k < r.strings; ++k) list.strings.push_back({text, 0});
-    EXPECT_TRUE(preview(list, glyphsof(cvts)).ends_with(r.who)) << r.strings;
+    EXPECT_TRUE(preview(list, glyphsof(cvts), stackscreen, r.form).ends_with(r.who))
+        << r.strings << " " << static_cast<int>(r.form);
   }
 }
 
