@@ -9,49 +9,82 @@
 
 namespace {
 
-// Appends base + k for each of the n bytes p[k] of 128 and above; 16 bytes
-// at a time (8 without SSE2). p is readable 16 bytes past n.
-void markhigh(const unsigned char* p, std::size_t n, std::size_t base,
-              std::vector<std::size_t>& out) {
+// Appends base + k for each bit k of `bits`: few, and rare.
+[[gnu::noinline]] void notebits(std::uint32_t bits, std::size_t base,
+                                std::vector<std::size_t>& out) {
+  for (; bits != 0; bits &= bits - 1)
+    out.push_back(base + static_cast<std::size_t>(__builtin_ctz(bits)));
+}
+
+// The bytes of 128 and above among the n (at most 32) at p, as bits; p is
+// readable 32 bytes past its start.
+inline std::uint32_t highbits(const unsigned char* p, std::size_t n) {
+  std::uint32_t high = 0;
 #if defined(__SSE2__)
-  for (std::size_t k = 0; k < n; k += 16) {
-    unsigned high = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))));
-    if (n - k < 16) high &= (1u << (n - k)) - 1;
-    for (; high != 0; high &= high - 1)
-      out.push_back(base + k + static_cast<std::size_t>(__builtin_ctz(high)));
-  }
+  high = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  high |= static_cast<std::uint32_t>(
+              _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))))
+          << 16;
 #else
-  for (std::size_t k = 0; k < n; k += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + k, 8);
-    if ((word & 0x8080808080808080u) == 0) continue;
-    for (std::size_t j = k; j < k + 8 && j < n; ++j)
-      if (p[j] >= 0x80) out.push_back(base + j);
-  }
+  for (std::size_t k = 0; k < 32; ++k) high |= static_cast<std::uint32_t>(p[k] >> 7) << k;
 #endif
+  return n < 32 ? high & ((std::uint32_t{1} << n) - 1) : high;
 }
 
 }  // namespace
 
-std::size_t keyscan::edgeslot(std::uint64_t edge) const {
-  const std::size_t mask = edges_.size() - 1;
-  std::size_t slot = static_cast<std::size_t>((edge * 0x9E3779B97F4A7C15u) >> 32) & mask;
-  while (edges_[slot] != noedge && edges_[slot] != edge) slot = (slot + 1) & mask;
+std::size_t keyscan::tables::edgeslot(std::uint64_t edge) const {
+  std::size_t slot = static_cast<std::size_t>((edge * 0x9E3779B97F4A7C15u) >> 32) & edgemask;
+  while (edges[slot] != noedge && edges[slot] != edge) slot = (slot + 1) & edgemask;
   return slot;
 }
 
-inline int keyscan::child(int node, unsigned char b) const {
+inline int keyscan::tables::child(int node, unsigned char b) const {
   const auto n = static_cast<std::size_t>(node);
-  if (nodechildren_[n] == 0) return -1;
-  if (directof_[n] >= 0) return direct_[static_cast<std::size_t>(directof_[n])][b];
+  if (nodechildren[n] == 0) return -1;
+  if (directof[n] >= 0) return direct[static_cast<std::size_t>(directof[n])][b];
   const std::uint64_t edge = static_cast<std::uint64_t>(node) << 8 | b;
   const std::size_t slot = edgeslot(edge);
-  return edges_[slot] == edge ? edgechild_[slot] : -1;
+  return edges[slot] == edge ? edgechild[slot] : -1;
+}
+
+// Copies the `count` bytes at `from` to `to`, where the result has `at`
+// bytes before, and notes where its bytes of 128 and above land (read from
+// the text, not from the bytes just stored). Most runs are short: those are
+// copied as one block of `slack` bytes, both sides having room.
+inline void keyscan::copyrun(unsigned char* to, const unsigned char* from, std::size_t count,
+                             std::size_t at, std::vector<std::size_t>& unconverted) {
+  static_assert(slack == 32, "highbits takes 32 bytes");
+  if (count <= slack) {
+    std::memcpy(to, from, slack);
+    if (const std::uint32_t high = highbits(from, count); high != 0)
+      notebits(high, at, unconverted);
+    return;
+  }
+  std::memcpy(to, from, count);
+  for (std::size_t k = 0; k < count; k += 32) {
+    if (const std::uint32_t high = highbits(from + k, count - k); high != 0)
+      notebits(high, at + k, unconverted);
+  }
+}
+
+// Makes `out` hold at least `need` bytes and its margin, at least
+// twice its size; returns its bytes.
+unsigned char* keyscan::grow(std::string& out, std::size_t& size, std::size_t need) {
+  size = std::max(2 * size, need + slack);
+  out.resize(size);
+  return reinterpret_cast<unsigned char*>(out.data());
+}
+
+keyscan::tables keyscan::view() const {
+  return {nodefirst_.data(), nodeend_.data(), nodechildren_.data(), directof_.data(),
+          direct_.data(),    edges_.data(),   edgechild_.data(),    edges_.size() - 1,
+          lengths_.data(),   starts_.data(),  sizes_.data(),        texts_.data()};
 }
 
 int keyscan::makechild(int node, unsigned char b, int k) {
-  const int found = child(node, b);
+  const int found = view().child(node, b);
   if (found >= 0) return found;
   // The root's children look theirs up by byte too.
   const int made = makenode(k, node == 0);
@@ -68,13 +101,13 @@ int keyscan::makechild(int node, unsigned char b, int k) {
     edgechild_.assign(edges_.size(), -1);
     for (std::size_t e = 0; e < old.size(); ++e) {
       if (old[e] == noedge) continue;
-      const std::size_t slot = edgeslot(old[e]);
+      const std::size_t slot = view().edgeslot(old[e]);
       edges_[slot] = old[e];
       edgechild_[slot] = oldchild[e];
     }
   }
   const std::uint64_t edge = static_cast<std::uint64_t>(node) << 8 | b;
-  const std::size_t slot = edgeslot(edge);
+  const std::size_t slot = view().edgeslot(edge);
   edges_[slot] = edge;
   edgechild_[slot] = made;
   ++edgecount_;
@@ -159,23 +192,24 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
 
 // The walk down the trie gives what lengthening the candidate one byte at a
 // time, with a lookup for each length, gives. Reads text[0, avail).
-std::size_t keyscan::longestat(const unsigned char* text, std::size_t avail, int& first) const {
-  int node = direct_[0][text[0]];
+inline std::size_t keyscan::tables::longestat(const unsigned char* text, std::size_t avail,
+                                              int& first) const {
+  int node = direct[0][text[0]];
   if (node < 0) return 0;
-  first = nodefirst_[static_cast<std::size_t>(node)];
+  first = nodefirst[static_cast<std::size_t>(node)];
   for (std::size_t c = 1; c < avail; ++c) {
-    if (text[c] == 0) return paddedwalk(text, avail, c, node, first);
+    if (text[c] == 0) return paddedwalk(*this, text, avail, c, node, first);
     node = child(node, text[c]);
     if (node < 0) return c;
-    first = nodefirst_[static_cast<std::size_t>(node)];
+    first = nodefirst[static_cast<std::size_t>(node)];
   }
   return avail;
 }
 
 // The walk from text[c], a 0, at `node`: a key that ends at a prefix the
 // text's bytes since are all 0 still agrees, by its padding.
-std::size_t keyscan::paddedwalk(const unsigned char* text, std::size_t avail, std::size_t c,
-                                int node, int& first) const {
+std::size_t keyscan::paddedwalk(tables t, const unsigned char* text, std::size_t avail,
+                                std::size_t c, int node, int& first) {
   // The first entry whose key so ended; -1 for none.
   int padded = -1;
   for (; c < avail; ++c) {
@@ -183,12 +217,12 @@ std::size_t keyscan::paddedwalk(const unsigned char* text, std::size_t avail, st
     if (b != 0) {
       padded = -1;
     } else if (node >= 0) {
-      const int ended = nodeend_[static_cast<std::size_t>(node)];
+      const int ended = t.nodeend[static_cast<std::size_t>(node)];
       if (ended >= 0 && (padded < 0 || ended < padded)) padded = ended;
     }
-    node = node >= 0 ? child(node, b) : -1;
+    node = node >= 0 ? t.child(node, b) : -1;
     if (node < 0 && padded < 0) return c;
-    const int below = node < 0 ? padded : nodefirst_[static_cast<std::size_t>(node)];
+    const int below = node < 0 ? padded : t.nodefirst[static_cast<std::size_t>(node)];
     first = padded < 0 ? below : std::min(padded, below);
   }
   return avail;
@@ -197,29 +231,15 @@ std::size_t keyscan::paddedwalk(const unsigned char* text, std::size_t avail, st
 // Converts the n bytes of T into out. T is readable `slack` bytes past n.
 void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
                   std::vector<std::size_t>& unconverted) const {
+  const tables t = view();
   // The result is as long as the text unless replacements are longer than
   // their keys; out is kept `slack` bytes longer than what is written next.
-  out.resize(n + slack);
+  // Locals only, no lambdas capturing them: a byte stored through s could
+  // alias anything whose address is taken.
+  std::size_t size = n + slack;
+  out.resize(size);
   auto* s = reinterpret_cast<unsigned char*>(out.data());
   std::size_t sp = 0;
-  const auto room = [&](std::size_t count) {
-    if (sp + count + slack <= out.size()) return;
-    out.resize(std::max(2 * out.size(), sp + count + slack));
-    s = reinterpret_cast<unsigned char*>(out.data());
-  };
-  // Copies input bytes, remembering where the high ones land. Most runs are
-  // short: those are copied as one 32-byte block.
-  const auto copy = [&](std::size_t from, std::size_t count) {
-    room(count);
-    if (count <= slack) {
-      std::memcpy(s + sp, T + from, slack);
-    } else {
-      std::memcpy(s + sp, T + from, count);
-    }
-    // Read from the text, not from the bytes just stored.
-    markhigh(T + from, count, sp, unconverted);
-    sp += count;
-  };
   // A byte that begins no key finds no entry, and a candidate that is no
   // key is copied: the bytes from `copied` up to the next key found are
   // copied as one run. The bytes that begin a key are marked 256 bytes of
@@ -236,26 +256,32 @@ void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
         if (at < i) continue;
         i = at;
         int hit = 0;
-        const std::size_t len = longestat(T + i, std::min(maxkey, n - i), hit);
+        const std::size_t len = t.longestat(T + i, std::min(maxkey, n - i), hit);
         // The key begins with the candidate, so equal lengths mean equal keys.
         const auto h = static_cast<std::size_t>(hit);
-        if (lengths_[h] == len) {
-          copy(copied, i - copied);
-          const std::size_t size = sizes_[h];
-          room(size);
-          if (size == 1) {
-            s[sp] = static_cast<unsigned char>(texts_[starts_[h]]);
-          } else if (size > 0) {
-            std::memcpy(s + sp, texts_.data() + starts_[h], size);
+        if (t.lengths[h] == len) {
+          const std::size_t count = i - copied;
+          const std::size_t replaced = t.sizes[h];
+          if (sp + count + replaced + slack > size) s = grow(out, size, sp + count + replaced);
+          copyrun(s + sp, T + copied, count, sp, unconverted);
+          sp += count;
+          if (replaced == 1) {
+            s[sp] = static_cast<unsigned char>(t.texts[t.starts[h]]);
+          } else if (replaced > 0) {
+            std::memcpy(s + sp, t.texts + t.starts[h], replaced);
           }
-          sp += size;
+          sp += replaced;
           copied = i + len;
         }
         i += len;
       }
     }
   }
-  if (copied < n) copy(copied, n - copied);
+  if (copied < n) {
+    if (sp + (n - copied) + slack > size) s = grow(out, size, sp + (n - copied));
+    copyrun(s + sp, T + copied, n - copied, sp, unconverted);
+    sp += n - copied;
+  }
   out.resize(sp);
 }
 

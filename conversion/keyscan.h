@@ -53,20 +53,43 @@ class keyscan {
   static constexpr std::size_t slack = 32;
   static constexpr std::uint64_t noedge = ~std::uint64_t{0};
 
-  std::size_t longestat(const unsigned char* text, std::size_t avail, int& first) const;
-  std::size_t paddedwalk(const unsigned char* text, std::size_t avail, std::size_t c, int node,
-                         int& first) const;
+  // The tables a conversion reads, as plain pointers. A conversion stores
+  // bytes, and a byte stored may alias any member, which the compiler would
+  // then load again after each store; a local copy of the pointers it need
+  // not.
+  struct tables {
+    const int* nodefirst;
+    const int* nodeend;
+    const int* nodechildren;
+    const int* directof;
+    const std::array<int, 256>* direct;
+    const std::uint64_t* edges;
+    const int* edgechild;
+    std::size_t edgemask;
+    const std::uint8_t* lengths;
+    const std::uint32_t* starts;
+    const std::uint8_t* sizes;
+    const char* texts;
+    // The child of `node` by byte b, or -1.
+    int child(int node, unsigned char b) const;
+    // Where `edge` is in the hash table, or the free slot where it goes.
+    std::size_t edgeslot(std::uint64_t edge) const;
+    std::size_t longestat(const unsigned char* text, std::size_t avail, int& first) const;
+  };
+  tables view() const;
+  static std::size_t paddedwalk(tables t, const unsigned char* text, std::size_t avail,
+                                std::size_t c, int node, int& first);
   void markkeybytes(const unsigned char* text, std::size_t n,
                     std::array<std::uint64_t, 4>& marks) const;
   void run(const unsigned char* T, std::size_t n, std::string& out,
            std::vector<std::size_t>& unconverted) const;
-  // The child of `node` by byte b, or -1.
-  int child(int node, unsigned char b) const;
+  static void copyrun(unsigned char* to, const unsigned char* from, std::size_t count,
+                      std::size_t at, std::vector<std::size_t>& unconverted);
+  static unsigned char* grow(std::string& out, std::size_t& size, std::size_t need);
   // The child of `node` by byte b, made for entry k when there is none.
   int makechild(int node, unsigned char b, int k);
   // A new node whose first entry is k, finding its children by byte or not.
   int makenode(int k, bool bybyte);
-  std::size_t edgeslot(std::uint64_t edge) const;
 
   int count_ = 0;
   std::vector<std::uint8_t> lengths_;

@@ -33,7 +33,8 @@ std::vector<std::string> twarnings::take() {
       }
       continue;
     }
-    std::sort(n.lines.begin(), n.lines.end());
+    // Places are mostly noted in reading order.
+    if (!std::is_sorted(n.lines.begin(), n.lines.end())) std::sort(n.lines.begin(), n.lines.end());
     n.lines.erase(std::unique(n.lines.begin(), n.lines.end()), n.lines.end());
     std::string line = warningline(n.file, n.line, n.text);
     const std::size_t more = n.lines.size() - 1;
