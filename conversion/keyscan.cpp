@@ -192,24 +192,24 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
 
 // The walk down the trie gives what lengthening the candidate one byte at a
 // time, with a lookup for each length, gives. Reads text[0, avail).
-inline std::size_t keyscan::tables::longestat(const unsigned char* text, std::size_t avail,
-                                              int& first) const {
+inline keyscan::candidate keyscan::tables::longestat(const unsigned char* text,
+                                                    std::size_t avail) const {
   int node = direct[0][text[0]];
-  if (node < 0) return 0;
-  first = nodefirst[static_cast<std::size_t>(node)];
+  if (node < 0) return {0, 0};
+  int first = nodefirst[static_cast<std::size_t>(node)];
   for (std::size_t c = 1; c < avail; ++c) {
     if (text[c] == 0) return paddedwalk(*this, text, avail, c, node, first);
     node = child(node, text[c]);
-    if (node < 0) return c;
+    if (node < 0) return {c, first};
     first = nodefirst[static_cast<std::size_t>(node)];
   }
-  return avail;
+  return {avail, first};
 }
 
 // The walk from text[c], a 0, at `node`: a key that ends at a prefix the
 // text's bytes since are all 0 still agrees, by its padding.
-std::size_t keyscan::paddedwalk(tables t, const unsigned char* text, std::size_t avail,
-                                std::size_t c, int node, int& first) {
+keyscan::candidate keyscan::paddedwalk(tables t, const unsigned char* text, std::size_t avail,
+                                       std::size_t c, int node, int first) {
   // The first entry whose key so ended; -1 for none.
   int padded = -1;
   for (; c < avail; ++c) {
@@ -221,11 +221,11 @@ std::size_t keyscan::paddedwalk(tables t, const unsigned char* text, std::size_t
       if (ended >= 0 && (padded < 0 || ended < padded)) padded = ended;
     }
     node = node >= 0 ? t.child(node, b) : -1;
-    if (node < 0 && padded < 0) return c;
+    if (node < 0 && padded < 0) return {c, first};
     const int below = node < 0 ? padded : t.nodefirst[static_cast<std::size_t>(node)];
     first = padded < 0 ? below : std::min(padded, below);
   }
-  return avail;
+  return {avail, first};
 }
 
 // Converts the n bytes of T into out. T is readable `slack` bytes past n.
@@ -255,8 +255,7 @@ void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
         const std::size_t at = window + 64 * w + static_cast<std::size_t>(__builtin_ctzll(m));
         if (at < i) continue;
         i = at;
-        int hit = 0;
-        const std::size_t len = t.longestat(T + i, std::min(maxkey, n - i), hit);
+        const auto [len, hit] = t.longestat(T + i, std::min(maxkey, n - i));
         // The key begins with the candidate, so equal lengths mean equal keys.
         const auto h = static_cast<std::size_t>(hit);
         if (t.lengths[h] == len) {

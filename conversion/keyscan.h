@@ -53,6 +53,12 @@ class keyscan {
   static constexpr std::size_t slack = 32;
   static constexpr std::uint64_t noedge = ~std::uint64_t{0};
 
+  // The longest prefix of a text that is a node, and its entry (returned
+  // whole, so that neither lives in memory).
+  struct candidate {
+    std::size_t length;
+    int first;
+  };
   // The tables a conversion reads, as plain pointers. A conversion stores
   // bytes, and a byte stored may alias any member, which the compiler would
   // then load again after each store; a local copy of the pointers it need
@@ -74,11 +80,11 @@ class keyscan {
     int child(int node, unsigned char b) const;
     // Where `edge` is in the hash table, or the free slot where it goes.
     std::size_t edgeslot(std::uint64_t edge) const;
-    std::size_t longestat(const unsigned char* text, std::size_t avail, int& first) const;
+    candidate longestat(const unsigned char* text, std::size_t avail) const;
   };
   tables view() const;
-  static std::size_t paddedwalk(tables t, const unsigned char* text, std::size_t avail,
-                                std::size_t c, int node, int& first);
+  static candidate paddedwalk(tables t, const unsigned char* text, std::size_t avail,
+                              std::size_t c, int node, int first);
   void markkeybytes(const unsigned char* text, std::size_t n,
                     std::array<std::uint64_t, 4>& marks) const;
   void run(const unsigned char* T, std::size_t n, std::string& out,

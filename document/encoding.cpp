@@ -39,12 +39,14 @@ std::size_t nexthigh(const unsigned char* p, std::size_t k, std::size_t n) {
 }
 
 #if defined(__SSE2__)
-// True when the 16 bytes at p are whole UTF-8 characters, none reaching past
-// them; `undefined` is set when one of them is a byte Windows-1252 lacks.
-bool wholecharacters(const unsigned char* p, bool& undefined) {
+// How many of the 16 bytes at p are whole UTF-8 characters: 16, fewer (13 to
+// 15) when the last character goes on past them, 0 when they are not.
+// While `in1252` (no byte Windows-1252 lacks seen yet), clears it when one
+// of the 16 is such a byte.
+std::size_t wholecharacters(const unsigned char* p, bool& in1252) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
-  if (high == 0) return true;
+  if (high == 0) return 16;
   // Unsigned x >= t is signed (x ^ 80h) > (t ^ 80h) - 1.
   const __m128i s = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
   const auto atleast = [&](int t) {
@@ -57,15 +59,21 @@ bool wholecharacters(const unsigned char* p, bool& undefined) {
   };
   const unsigned c0 = atleast(0xC0), e0 = atleast(0xE0), f0 = atleast(0xF0), f5 = atleast(0xF5);
   const unsigned nolead = equal(0xC0) | equal(0xC1) | f5;
-  if (nolead != 0) return false;
+  if (nolead != 0) return 0;
   const unsigned two = c0 & ~e0, three = e0 & ~f0, four = f0;
-  // Where continuation bytes must be: exactly there, and none past the end.
+  // Where continuation bytes must be: exactly there, as far as the 16 go.
   const unsigned expected = (two | three | four) << 1 | (three | four) << 2 | four << 3;
-  if (expected != (high & ~c0)) return false;
-  unsigned lacking = 0;
-  for (const unsigned char u : undefined1252) lacking |= equal(u);
-  undefined = lacking != 0;
-  return true;
+  if ((expected & 0xFFFF) != (high & ~c0)) return 0;
+  // The characters that go on past the 16 are left from the first one's
+  // lead byte on.
+  const unsigned past = (two & 0x8000) | (three & 0xC000) | (four & 0xE000);
+  const std::size_t whole = past == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(past));
+  if (in1252) {
+    unsigned lacking = 0;
+    for (const unsigned char u : undefined1252) lacking |= equal(u);
+    in1252 = lacking == 0;
+  }
+  return whole;
 }
 #endif
 
@@ -90,11 +98,11 @@ void encodingcheck::add(std::string_view piece, long line) {
   // continuations.
   for (;;) {
 #if defined(__SSE2__)
-    bool undefined = false;
-    if (k + 16 <= n && wholecharacters(p + k, undefined)) {
-      if (undefined) doc_.windows1252 = false;
-      k += 16;
-      continue;
+    if (k + 16 <= n) {
+      if (const std::size_t whole = wholecharacters(p + k, doc_.windows1252); whole > 0) {
+        k += whole;
+        continue;
+      }
     }
 #endif
     if ((k = nexthigh(p, k, n)) == n) break;
