@@ -193,7 +193,7 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
 // The walk down the trie gives what lengthening the candidate one byte at a
 // time, with a lookup for each length, gives. Reads text[0, avail).
 inline keyscan::candidate keyscan::tables::longestat(const unsigned char* text,
-                                                    std::size_t avail) const {
+                                                     std::size_t avail) const {
   int node = direct[0][text[0]];
   if (node < 0) return {0, 0};
   int first = nodefirst[static_cast<std::size_t>(node)];

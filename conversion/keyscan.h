@@ -83,8 +83,8 @@ class keyscan {
     candidate longestat(const unsigned char* text, std::size_t avail) const;
   };
   tables view() const;
-  static candidate paddedwalk(tables t, const unsigned char* text, std::size_t avail,
-                              std::size_t c, int node, int first);
+  static candidate paddedwalk(tables t, const unsigned char* text, std::size_t avail, std::size_t c,
+                              int node, int first);
   void markkeybytes(const unsigned char* text, std::size_t n,
                     std::array<std::uint64_t, 4>& marks) const;
   void run(const unsigned char* T, std::size_t n, std::string& out,
