@@ -4,8 +4,10 @@
 #define DOCUMENT_LISTSIZE_H_
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,14 +23,44 @@ struct objectsize {
     ++nibbles;
     crc = static_cast<std::uint16_t>((crc >> 4) ^ (((crc ^ nibble) & 0xF) * 0x1081));
   }
-  // The two nibbles of each code, the low one first, a code at a time.
+  // The two nibbles of each code, the low one first, two codes at a time.
   void codes(std::string_view text) {
     nibbles += 2 * text.size();
-    for (const unsigned char code : text)
-      crc = static_cast<std::uint16_t>((crc >> 8) ^ bytesteps[(crc ^ code) & 0xFF]);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    // In a local: a member could be aliased by the codes read.
+    unsigned c = crc;
+    std::size_t k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight codes a load, the first in the low byte.
+      for (; k + 8 <= n; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + k, 8);
+        c = pairsteps[c ^ (word & 0xFFFF)];
+        c = pairsteps[c ^ (word >> 16 & 0xFFFF)];
+        c = pairsteps[c ^ (word >> 32 & 0xFFFF)];
+        c = pairsteps[c ^ (word >> 48)];
+      }
+    }
+    for (; k + 2 <= n; k += 2) c = pairsteps[c ^ (p[k] | static_cast<unsigned>(p[k + 1]) << 8)];
+    if (k < n) c = (c >> 8) ^ bytesteps[(c ^ p[k]) & 0xFF];
+    crc = static_cast<std::uint16_t>(c);
   }
 
  private:
+  // Four nibble steps at once: each is linear and takes the checksum's low
+  // nibble with the next of the text, so four of them, which shift the
+  // whole checksum out, leave a function of the checksum and two codes
+  // combined: P[x] is four steps from x with nibbles of 0.
+  static constexpr std::array<std::uint16_t, 65536> pairsteps = [] {
+    std::array<std::uint16_t, 65536> steps{};
+    for (unsigned x = 0; x < 65536; ++x) {
+      unsigned c = x;
+      for (int k = 0; k < 4; ++k) c = (c >> 4) ^ ((c & 0xF) * 0x1081);
+      steps[x] = static_cast<std::uint16_t>(c);
+    }
+    return steps;
+  }();
   // Two nibble steps at once: with x the low byte of the checksum and the
   // code combined, the first step leaves (crc >> 4) ^ T[x & F], T[n] =
   // n * 1081h, and the second takes its low nibble with the high one of x.

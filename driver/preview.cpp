@@ -133,23 +133,32 @@ std::string preview(const stringlist& list, const glyphs& columns, screen shown,
     width = std::max(width, lines.back().columns);
   }
 
+  // Appended piece by piece: a list has thousands of rows.
   std::string out;
+  const std::string bottom = "└" + repeat("─", width) + "┘\n";
   for (std::size_t first = 0; first < strings.size(); first += pagesize) {
     const std::string label = "─ " + std::to_string(first / pagesize + 1) + " ";
     const std::size_t labelwidth = label.size() - 2;  // "─" is one column of three bytes
-    out += "┌" + label + repeat("─", width > labelwidth ? width - labelwidth : 0) + "┐\n";
+    out.append("┌").append(label);
+    out.append(repeat("─", width > labelwidth ? width - labelwidth : 0)).append("┐\n");
     for (std::size_t k = first; k < strings.size() && k < first + pagesize; ++k) {
-      std::string row;
       std::size_t used = lines[k].columns;
-      for (std::size_t c = 0; c < lines[k].codes; ++c)
-        row += g.shown[static_cast<unsigned char>(strings[k][c])];
+      out.append("│");
+      for (std::size_t c = 0; c < lines[k].codes; ++c) {
+        const std::string& shown = g.shown[static_cast<unsigned char>(strings[k][c])];
+        if (shown.size() == 1) {
+          out.push_back(shown[0]);
+        } else {
+          out.append(shown);
+        }
+      }
       if (lines[k].marked) {
-        row += "…";
+        out.append("…");
         ++used;
       }
-      out += "│" + row + std::string(width - std::min(width, used), ' ') + "│\n";
+      out.append(width - std::min(width, used), ' ').append("│\n");
     }
-    out += "└" + repeat("─", width) + "┘\n";
+    out.append(bottom);
   }
-  return out + byteslines(strings, memoryneeded(list, form), form);
+  return out.append(byteslines(strings, memoryneeded(list, form), form));
 }
