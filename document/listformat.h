@@ -23,6 +23,7 @@
 #ifndef DOCUMENT_LISTFORMAT_H_
 #define DOCUMENT_LISTFORMAT_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -83,18 +84,6 @@ inline std::string mended(std::string_view text) {
   return out.append(text);
 }
 
-// The calculator's reading of a text received in the transfer form
-// (translation mode 3): "\\" is one backslash, a two-character code its
-// character, "\" and three digits from 000 to 255 that code; any other
-// backslash is kept. The length of the code that starts at `at` (0 for
-// none) and, in `code`, what it becomes.
-std::size_t backslashcode(std::string_view text, std::size_t at, unsigned char& code);
-
-// True when the code at `at` is "\034", which would become a double quote
-// and end the string: the transfer form writes its backslash as "\\", so
-// the calculator holds "\034" as written.
-bool endsstring(std::string_view text, std::size_t at);
-
 // The calculator's two-character codes, after its backslash, for the codes
 // of 128 and above that have one; the others are written as three digits.
 struct mnemonic {
@@ -115,6 +104,53 @@ constexpr std::string_view mnemonicof(unsigned char code) {
   for (const mnemonic& m : mnemonics)
     if (m.code == code) return m.text;
   return {};
+}
+
+// The code of each two-character code, by its two characters (all ASCII);
+// 0 for none.
+inline constexpr auto codeofpair = [] {
+  std::array<std::array<unsigned char, 128>, 128> of{};
+  for (const mnemonic& m : mnemonics)
+    of[static_cast<unsigned char>(m.text[0])][static_cast<unsigned char>(m.text[1])] = m.code;
+  return of;
+}();
+
+// The calculator's reading of a text received in the transfer form
+// (translation mode 3): "\\" is one backslash, a two-character code its
+// character, "\" and three digits from 000 to 255 that code; any other
+// backslash is kept. The length of the code that starts at `at` (0 for
+// none) and, in `code`, what it becomes. Inline: a list file in the
+// escaped form is mostly codes.
+inline std::size_t backslashcode(std::string_view text, std::size_t at, unsigned char& code) {
+  if (at + 1 >= text.size() || text[at] != '\\') return 0;
+  const auto next = static_cast<unsigned char>(text[at + 1]);
+  if (next == '\\') {
+    code = '\\';
+    return 2;
+  }
+  if (at + 2 < text.size()) {
+    const auto second = static_cast<unsigned char>(text[at + 2]);
+    const unsigned char pair = next < 128 && second < 128 ? codeofpair[next][second] : 0;
+    if (pair != 0) {
+      code = pair;
+      return 3;
+    }
+  }
+  if (at + 3 >= text.size()) return 0;
+  const auto digit = [&](std::size_t k) { return static_cast<unsigned>(text[at + k] - '0'); };
+  if (digit(1) > 9 || digit(2) > 9 || digit(3) > 9) return 0;
+  const unsigned value = digit(1) * 100 + digit(2) * 10 + digit(3);
+  if (value > 255) return 0;
+  code = static_cast<unsigned char>(value);
+  return 4;
+}
+
+// True when the code at `at` is "\034", which would become a double quote
+// and end the string: the transfer form writes its backslash as "\\", so
+// the calculator holds "\034" as written.
+inline bool endsstring(std::string_view text, std::size_t at) {
+  unsigned char code = 0;
+  return backslashcode(text, at, code) == 4 && code == quote;
 }
 
 // The binary form's header and fields.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -156,26 +157,49 @@ std::string received(std::string_view text, int mode) {
 }
 
 void appendreceived(std::string& out, std::string_view text, int mode) {
+  // What is received is never longer than the text: written in place, then
+  // cut to its length.
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
+  char* const held = out.data() + start;
+  if (mode < 1) {
+    std::memcpy(held, text.data(), text.size());
+    return;
+  }
+  const char backslash = mode >= 2 ? '\\' : '\r';
+  std::size_t h = 0;
   for (std::size_t k = 0; k < text.size();) {
-    // The bytes before the next CR or backslash are received as they are.
-    const std::size_t plain = nextspecial(text, k, mode);
-    out.append(text.substr(k, plain - k));
-    k = plain;
-    if (k == text.size()) break;
-    if (mode >= 1 && text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
-      out += '\n';
+    const char c = text[k];
+    if (c != '\r' && c != backslash) {
+      // The bytes before the next CR or backslash are received as they are;
+      // in a list of codes, few.
+      const std::size_t plain = nextspecial(text, k, mode);
+      if (plain - k <= 16 && k + 16 <= text.size()) {
+        // One block of 16, whatever it holds past the run being written
+        // over next (h never passes k).
+        std::memcpy(held + h, text.data() + k, 16);
+      } else {
+        std::memcpy(held + h, text.data() + k, plain - k);
+      }
+      h += plain - k;
+      k = plain;
+      continue;
+    }
+    if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+      held[h++] = '\n';
       k += 2;
       continue;
     }
     unsigned char code = 0;
-    const std::size_t n = mode >= 2 ? backslashcode(text, k, code) : 0;
+    const std::size_t n = c == '\\' ? backslashcode(text, k, code) : 0;
     if (n > 0 && (mode == 3 || code < 160)) {
-      out += static_cast<char>(code);
+      held[h++] = static_cast<char>(code);
       k += n;
       continue;
     }
-    out += text[k++];
+    held[h++] = text[k++];
   }
+  out.resize(start + h);
 }
 
 listfile readlistfile(std::string_view bytes) {
