@@ -1,5 +1,6 @@
 #include "document/layout.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "document/listsize.h"
@@ -40,15 +41,14 @@ class layout {
   // An index string (" 2 Intro") for section i.
   void addindex(int i, int page) {
     const std::string_view name = doc_.indexlist.at(i).info.view();
-    add(list_.made.emplace_back(pagelabel(page) + " " + std::string(name)), doc_.lineofsection(i));
+    add(made({pagelabel(page), " ", name}), doc_.lineofsection(i));
   }
 
   // A section header string (" 2 [Intro]") for section i. With a width,
   // warns when the calculator shows it wider.
   void addheader(int i, int page) {
     const std::string_view name = doc_.indexlist.at(i).info.view();
-    const std::string& text =
-        list_.made.emplace_back(pagelabel(page) + " [" + std::string(name) + "]");
+    const std::string& text = made({pagelabel(page), " [", name, "]"});
     if (width_ > 0 && shownwidth(text, form_) > width_) {
       warnings().note("wide header", doc_.source, doc_.lineofsection(i), [&] {
         return "the header string of section " + shown(name) + " is " +
@@ -61,6 +61,17 @@ class layout {
   }
 
   stringlist take() { return std::move(list_); }
+
+  // A string made of `pieces`, kept with the list, no larger than it is:
+  // a list may hold thousands of them.
+  const std::string& made(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (const std::string_view p : pieces) size += p.size();
+    std::string& text = list_.made.emplace_back();
+    text.reserve(size);
+    for (const std::string_view p : pieces) text.append(p);
+    return text;
+  }
 
   // Warns of the first backslash code of `text` that the calculator, reading
   // the transfer form, turns into another character.
