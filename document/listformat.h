@@ -62,8 +62,14 @@ enum class listform { transfer, escaped, binary };
 // True when `form` writes a double quote as two apostrophes.
 constexpr bool mendsquotes(listform form) { return form != listform::binary; }
 
-// The characters the calculator shows for `text` as `form` writes it: one a
-// byte, a double quote as many as it is written with.
+// The characters the calculator shows for the byte c as `form` writes it:
+// one, a double quote as many as it is written with.
+constexpr std::size_t shownwidth(char c, listform form) {
+  return c == quote && mendsquotes(form) ? mendedquote.size() : 1;
+}
+
+// The characters the calculator shows for `text` as `form` writes it: each
+// byte's, the double quotes found at once.
 inline std::size_t shownwidth(std::string_view text, listform form = listform::transfer) {
   std::size_t w = text.size();
   if (!mendsquotes(form)) return w;

@@ -12,9 +12,9 @@ void wrapper::start(std::size_t later, bool split) {
 }
 
 std::size_t wrapper::fit(std::size_t at) const {
+  const std::size_t most = room();
   std::size_t w = 0;
-  for (std::size_t c;
-       at < held_.size() && w + (c = shownwidth(held_.substr(at, 1), form_)) <= room(); ++at)
+  for (std::size_t c; at < held_.size() && w + (c = shownwidth(held_[at], form_)) <= most; ++at)
     w += c;
   return at;
 }
