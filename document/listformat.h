@@ -23,10 +23,12 @@
 #ifndef DOCUMENT_LISTFORMAT_H_
 #define DOCUMENT_LISTFORMAT_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +116,8 @@ constexpr std::string_view mnemonicof(unsigned char code) {
 
 // The code of each two-character code, by its two characters (all ASCII);
 // 0 for none.
+static_assert(std::none_of(std::begin(mnemonics), std::end(mnemonics),
+                           [](const mnemonic& m) { return m.text[0] >= '0' && m.text[0] <= '9'; }));
 inline constexpr auto codeofpair = [] {
   std::array<std::array<unsigned char, 128>, 128> of{};
   for (const mnemonic& m : mnemonics)
@@ -134,17 +138,18 @@ inline std::size_t backslashcode(std::string_view text, std::size_t at, unsigned
     code = '\\';
     return 2;
   }
-  if (at + 2 < text.size()) {
+  const auto digit = [&](std::size_t k) { return static_cast<unsigned>(text[at + k] - '0'); };
+  // No two-character code begins with a digit, so the two kinds of code are
+  // told apart by the first character.
+  if (digit(1) > 9) {
+    if (at + 2 >= text.size()) return 0;
     const auto second = static_cast<unsigned char>(text[at + 2]);
     const unsigned char pair = next < 128 && second < 128 ? codeofpair[next][second] : 0;
-    if (pair != 0) {
-      code = pair;
-      return 3;
-    }
+    if (pair == 0) return 0;
+    code = pair;
+    return 3;
   }
-  if (at + 3 >= text.size()) return 0;
-  const auto digit = [&](std::size_t k) { return static_cast<unsigned>(text[at + k] - '0'); };
-  if (digit(1) > 9 || digit(2) > 9 || digit(3) > 9) return 0;
+  if (at + 3 >= text.size() || digit(2) > 9 || digit(3) > 9) return 0;
   const unsigned value = digit(1) * 100 + digit(2) * 10 + digit(3);
   if (value > 255) return 0;
   code = static_cast<unsigned char>(value);

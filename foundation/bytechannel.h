@@ -16,6 +16,9 @@ class bytechannel {
   // True for a character device, which is given every write statement as it
   // ends instead of a full buffer at a time.
   virtual bool chardevice() const { return false; }
+  // About how many bytes are left to read, when the channel knows (a
+  // regular file), else 0: room to make before reading them all.
+  virtual std::size_t sizehint() const { return 0; }
 };
 
 #endif  // FOUNDATION_BYTECHANNEL_H_

@@ -100,6 +100,13 @@ long textfile::fdchannel::read(unsigned char* p, std::size_t n) {
   }
 }
 
+std::size_t textfile::fdchannel::sizehint() const {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  return at >= 0 && st.st_size > at ? static_cast<std::size_t>(st.st_size - at) : 0;
+}
+
 long textfile::fdchannel::write(const unsigned char* p, std::size_t n) {
   for (;;) {
     const ssize_t put = ::write(fd, p, n);
@@ -211,7 +218,10 @@ bool textfile::startswith(std::string_view prefix) {
 }
 
 std::string textfile::readrest() {
+  // Room for all of it at once when the channel knows how much is left: a
+  // list file is read whole.
   std::string rest;
+  rest.reserve(end_ - pos_ + channel_->sizehint());
   do {
     rest.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);
     pos_ = end_;

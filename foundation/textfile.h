@@ -141,6 +141,7 @@ class textfile {
     long read(unsigned char* p, std::size_t n) override;
     long write(const unsigned char* p, std::size_t n) override;
     bool chardevice() const override { return chardevice_; }
+    std::size_t sizehint() const override;
     int fd = -1;
     bool chardevice_ = false;
   };
