@@ -24,11 +24,15 @@ constexpr bool notin1252(unsigned char b) {
 // at a time with SSE2, else 8.
 std::size_t nexthigh(const unsigned char* p, std::size_t k, std::size_t n) {
 #if defined(__SSE2__)
-  for (; k + 16 <= n; k += 16) {
-    const auto high = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))));
-    if (high != 0) return k + static_cast<std::size_t>(__builtin_ctz(high));
-  }
+  const auto highs = [&](std::size_t from) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from))));
+  };
+  for (; k + 16 <= n; k += 16)
+    if (const unsigned high = highs(k); high != 0)
+      return k + static_cast<std::size_t>(__builtin_ctz(high));
+  // The last few bytes with the 16 that end the text.
+  if (k < n && n >= 16 && highs(n - 16) == 0) return n;
 #endif
   for (std::uint64_t word; k + 8 <= n; k += 8) {
     std::memcpy(&word, p + k, 8);

@@ -79,13 +79,18 @@ std::size_t nextcontrol(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
   const __m128i below = _mm_set1_epi8(0x1F);
   const __m128i del = _mm_set1_epi8(0x7F);
-  for (; k + 16 <= text.size(); k += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+  const auto controls = [&](std::size_t from) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
     // x <= 0x1F exactly when the smaller of x and 0x1F is x.
-    const __m128i control =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, below), x), _mm_cmpeq_epi8(x, del));
-    if (_mm_movemask_epi8(control) != 0) break;
-  }
+    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, below), x),
+                                          _mm_cmpeq_epi8(x, del))) != 0;
+  };
+  for (; k + 16 <= text.size(); k += 16)
+    if (controls(k)) break;
+  // The last few bytes with the 16 that end the text, the rest of them seen.
+  if (k < text.size() && k + 16 > text.size() && text.size() - at >= 16 &&
+      !controls(text.size() - 16))
+    return text.size();
 #else
   constexpr std::uint64_t ones = 0x0101010101010101u;
   constexpr std::uint64_t highs = 0x8080808080808080u;
