@@ -258,29 +258,6 @@ void textfile::consumelineend() {
   if (b == cr && peek() == lf) ++pos_;
 }
 
-template <class Keep>
-void textfile::scanline(Keep&& keep) {
-  const long line = nextline_;
-  // Scan whole buffer loads at a time; a line may span refills.
-  while (pos_ < end_ || fill()) {
-    const unsigned char* first = buffer_.data() + pos_;
-    const unsigned char* last = buffer_.data() + end_;
-    // The line ends at the first LF, CR or Ctrl-Z, whichever comes first;
-    // each search looks no further than the one before found.
-    const unsigned char* brk = last;
-    for (const unsigned char stop : {lf, cr, ctrlz}) {
-      const void* found = std::memchr(first, stop, static_cast<std::size_t>(brk - first));
-      if (found != nullptr) brk = static_cast<const unsigned char*>(found);
-    }
-    const auto n = static_cast<std::size_t>(brk - first);
-    keep(first, n);
-    pos_ += n;
-    if (brk != last) break;
-  }
-  consumelineend();
-  lastline_ = line;
-}
-
 std::size_t textfile::readline(std::span<unsigned char> dest) {
   std::size_t kept = 0;
   scanline([&](const unsigned char* p, std::size_t n) {
@@ -289,12 +266,6 @@ std::size_t textfile::readline(std::span<unsigned char> dest) {
     kept += take;
   });
   return kept;
-}
-
-void textfile::readpieces(const std::function<void(std::string_view piece)>& piece) {
-  scanline([&](const unsigned char* p, std::size_t n) {
-    if (n > 0) piece({reinterpret_cast<const char*>(p), n});
-  });
 }
 
 int textfile::skipblanks() {

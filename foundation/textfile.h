@@ -18,7 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,9 +112,16 @@ class textfile {
   void readline(textstring<N>& s) {
     s.len = static_cast<std::uint8_t>(readline(std::span<unsigned char>(s.data)));
   }
-  // As readline, handing the bytes of the line to piece() as they lie in the
-  // buffer, in order, none empty, so that no line is held whole.
-  void readpieces(const std::function<void(std::string_view piece)>& piece);
+  // As readline, handing the bytes of the line to piece(std::string_view) as
+  // they lie in the buffer, in order, none empty, so that no line is held
+  // whole. A template: it runs for every line, and a std::function holding
+  // what a caller captures would be made, and allocated, each time.
+  template <class Piece>
+  void readpieces(Piece&& piece) {
+    scanline([&](const unsigned char* p, std::size_t n) {
+      if (n > 0) piece(std::string_view(reinterpret_cast<const char*>(p), n));
+    });
+  }
   // Skips to and consumes the next line end.
   void skipline() { readline(std::span<unsigned char>()); }
   // Skips bytes of 0x20 and below (crossing line ends, stopping at Ctrl-Z);
@@ -185,5 +192,28 @@ class textfile {
   long nextline_ = 1;  // the line the next byte is on
   long lastline_ = 1;  // the line last read
 };
+
+template <class Keep>
+inline void textfile::scanline(Keep&& keep) {
+  const long line = nextline_;
+  // Scan whole buffer loads at a time; a line may span refills.
+  while (pos_ < end_ || fill()) {
+    const unsigned char* first = buffer_.data() + pos_;
+    const unsigned char* last = buffer_.data() + end_;
+    // The line ends at the first LF, CR or Ctrl-Z, whichever comes first;
+    // each search looks no further than the one before found.
+    const unsigned char* brk = last;
+    for (const unsigned char stop : {lf, cr, ctrlz}) {
+      const void* found = std::memchr(first, stop, static_cast<std::size_t>(brk - first));
+      if (found != nullptr) brk = static_cast<const unsigned char*>(found);
+    }
+    const auto n = static_cast<std::size_t>(brk - first);
+    keep(first, n);
+    pos_ += n;
+    if (brk != last) break;
+  }
+  consumelineend();
+  lastline_ = line;
+}
 
 #endif  // FOUNDATION_TEXTFILE_H_
