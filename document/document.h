@@ -36,9 +36,7 @@ struct tdocument {
   // Stores `text` as the next body line of `section`, from source line
   // `line`; a full list stops naming `place` of the source.
   void addbody(tindex& section, std::string_view text, long line, long place) {
-    auto bodyp = std::make_unique<tline>();
-    bodyp->info.assign(text);
-    bodylist.append(std::move(bodyp), source, place);
+    bodylist.emplace(source, place).info.assign(text);
     bodyline.push_back(line);
     ++section.lines;
   }

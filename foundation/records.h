@@ -3,7 +3,8 @@
 // elements without knowing their type. A record is created zero-filled
 // (std::make_unique<T>() value-initialises it), filled by its creator, and
 // handed to a list (foundation/tlist.h), which owns it from then on until the
-// list is destroyed. Records add no behaviour of their own.
+// list is destroyed; or the list makes it, zero-filled too, in its own
+// storage, for its creator to fill. Records add no behaviour of their own.
 //
 //   tline   one stored text: a body line, or (as a tindex) a section name
 //   tindex  a tline with the number of body lines stored for the section

@@ -28,8 +28,16 @@ class tlist {
  public:
   // `what` names the elements in the reason a full list stops with.
   explicit tlist(std::string_view what = "elements") : what_(what) {}
-  tlist(tlist&&) noexcept = default;
-  tlist& operator=(tlist&&) noexcept = default;
+  tlist(tlist&& other) noexcept { *this = std::move(other); }
+  tlist& operator=(tlist&& other) noexcept {
+    if (this == &other) return *this;
+    destroy();
+    what_ = other.what_;
+    items_ = std::move(other.items_);
+    blocks_ = std::move(other.blocks_);
+    used_ = std::exchange(other.used_, blocksize);
+    return *this;
+  }
   ~tlist() { destroy(); }
 
   int count() const { return static_cast<int>(items_.size()); }
@@ -38,7 +46,23 @@ class tlist {
   // `line` of the file `name` being read, when given.
   void append(std::unique_ptr<T> record, std::string_view name = {}, long line = 0) {
     if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason(name, line));
-    items_.push_back(std::move(record));
+    items_.emplace_back(record.release(), release{true});
+  }
+
+  // Puts a new record, zero-filled as std::make_unique<T>() makes one, after
+  // the last element, and gives it to be filled. It is made in the list's
+  // own storage, blocks of many records: a document's lines come by the
+  // thousand, and an allocation each would cost more than filling them.
+  // Stops as append does.
+  T& emplace(std::string_view name = {}, long line = 0) {
+    if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason(name, line));
+    if (used_ == blocksize) {
+      blocks_.push_back(std::allocator<T>().allocate(blocksize));
+      used_ = 0;
+    }
+    T* record = std::construct_at(blocks_.back() + used_++);
+    items_.emplace_back(record, release{false});
+    return *record;
   }
 
   // The element at a 0-based position. Stops with 213 outside 0..count()-1.
@@ -68,7 +92,10 @@ class tlist {
   // empty afterwards.
   void destroy() {
     for (auto& item : items_) item.reset();
-    std::vector<std::unique_ptr<T>>().swap(items_);
+    std::vector<std::unique_ptr<T, release>>().swap(items_);
+    for (T* block : blocks_) std::allocator<T>().deallocate(block, blocksize);
+    blocks_.clear();
+    used_ = blocksize;
   }
 
  private:
@@ -93,8 +120,24 @@ class tlist {
     return {.name = name, .line = line, .text = std::string_view(text, n)};
   }
 
+  // An element appended is deleted; one made in a block only destroyed,
+  // the block released with the list.
+  struct release {
+    bool owned;
+    void operator()(T* record) const {
+      if (owned) {
+        delete record;
+      } else {
+        std::destroy_at(record);
+      }
+    }
+  };
+  static constexpr std::size_t blocksize = 256;
+
   std::string_view what_;
-  std::vector<std::unique_ptr<T>> items_;
+  std::vector<std::unique_ptr<T, release>> items_;
+  std::vector<T*> blocks_;
+  std::size_t used_ = blocksize;  // records made in the last block
 };
 
 #endif  // FOUNDATION_TLIST_H_

@@ -42,6 +42,35 @@ TEST(TlistTest, KeepsOrderAndDestroysInOrder) {
   EXPECT_EQ(destroyed, (std::vector<char>{'a', 'b', 'c', 'd', 'e'}));
 }
 
+// Records the list makes itself, zero-filled, come in order among those
+// appended, across its blocks, and are destroyed in order with them.
+TEST(TlistTest, MadeRecordsKeepOrderAmongAppendedOnes) {
+  std::vector<char> destroyed;
+  std::string expected;
+  {
+    tlist<trecord> list;
+    for (int k = 0; k < 600; ++k) {
+      const char name = static_cast<char>('a' + k % 26);
+      if (k % 7 == 0) {
+        appendnames(list, std::string(1, name), &destroyed);
+      } else {
+        trecord& r = list.emplace();
+        EXPECT_EQ(r.name, 0);
+        EXPECT_EQ(r.log, nullptr);
+        r.name = name;
+        r.log = &destroyed;
+      }
+      expected += name;
+    }
+    std::string seen;
+    list.foreach([&](trecord& r) { seen += r.name; });
+    EXPECT_EQ(seen, expected);
+    tlist<trecord> moved = std::move(list);
+    EXPECT_EQ(moved.count(), 600);
+  }
+  EXPECT_EQ(std::string(destroyed.begin(), destroyed.end()), expected);
+}
+
 TEST(TlistTest, DestroyEmptiesInOrderAndOnlyOnce) {
   std::vector<char> destroyed;
   {
