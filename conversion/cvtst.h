@@ -26,9 +26,10 @@ std::string_view sequenceat(std::string_view text, std::size_t at);
 // was copied rather than given by the table.
 std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left);
 
-// Converts a text of any length, as cvtst does, into `out`.
-void cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
-             std::vector<std::size_t>& left);
+// Converts a text of any length, as cvtst does, and gives the result: `line`
+// itself when none of its bytes begins a key, else `out`, which holds it.
+std::string_view cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
+                         std::vector<std::size_t>& left);
 
 // Calls f(sequence) for each UTF-8 sequence or lone byte of `text` that holds
 // one of the positions `left` gives, in order, once each.

@@ -155,9 +155,9 @@ TEST(CvtstTest, AgreesWithPlainReference) {
       const std::string longer = text(random() % 900);
       const converted wantlonger = reference(PC, longer);
       std::string out;
-      cvtline(PC, longer, out, left);
+      const std::string_view got = cvtline(PC, longer, out, left);
       ASSERT_EQ(left, wantlonger.left) << trial << " " << c;
-      ASSERT_EQ(hexbytes(out), hexbytes(wantlonger.text)) << trial << " " << c;
+      ASSERT_EQ(hexbytes(got), hexbytes(wantlonger.text)) << trial << " " << c;
     }
   }
 }
@@ -183,8 +183,8 @@ TEST(CvtstTest, LargeTablesAgreeWithPlainReference) {
       const std::string T = text(random() % 200);
       std::vector<std::size_t> left;
       std::string out;
-      cvtline(PC, T, out, left);
-      ASSERT_EQ(hexbytes(out), hexbytes(reference(PC, T).text)) << trial << " " << c;
+      const std::string_view got = cvtline(PC, T, out, left);
+      ASSERT_EQ(hexbytes(got), hexbytes(reference(PC, T).text)) << trial << " " << c;
     }
   }
 }

@@ -229,8 +229,18 @@ keyscan::candidate keyscan::paddedwalk(tables t, const unsigned char* text, std:
 }
 
 // Converts the n bytes of T into out. T is readable `slack` bytes past n.
-void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
+bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
                   std::vector<std::size_t>& unconverted) const {
+  // A text whose bytes begin no key, as most lines of a document, is its own
+  // result: only its bytes of 128 and above are noted.
+  std::array<std::uint64_t, 4> first;
+  markkeybytes(T, std::min<std::size_t>(256, n), first);
+  if (n <= 256 && (first[0] | first[1] | first[2] | first[3]) == 0) {
+    for (std::size_t k = 0; k < n; k += slack)
+      if (const std::uint32_t high = highbits(T + k, n - k); high != 0)
+        notebits(high, k, unconverted);
+    return false;
+  }
   const tables t = view();
   // The result is as long as the text unless replacements are longer than
   // their keys; out is kept `slack` bytes longer than what is written next.
@@ -248,8 +258,8 @@ void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
   std::size_t i = 0;
   std::size_t copied = 0;
   for (std::size_t window = 0; window < n; window += 256) {
-    std::array<std::uint64_t, 4> marks;
-    markkeybytes(T + window, std::min<std::size_t>(256, n - window), marks);
+    std::array<std::uint64_t, 4> marks = first;
+    if (window > 0) markkeybytes(T + window, std::min<std::size_t>(256, n - window), marks);
     for (std::size_t w = 0; w < marks.size(); ++w) {
       for (std::uint64_t m = marks[w]; m != 0; m &= m - 1) {
         const std::size_t at = window + 64 * w + static_cast<std::size_t>(__builtin_ctzll(m));
@@ -282,10 +292,11 @@ void keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
     sp += n - copied;
   }
   out.resize(sp);
+  return true;
 }
 
-void keyscan::convert(std::string_view text, std::string& out,
-                      std::vector<std::size_t>& unconverted) const {
+std::string_view keyscan::convert(std::string_view text, std::string& out,
+                                  std::vector<std::size_t>& unconverted) const {
   const std::size_t n = text.size();
   // The text with its margin; on the stack for a line that fits a record.
   unsigned char small[maxline + slack];
@@ -297,5 +308,5 @@ void keyscan::convert(std::string_view text, std::string& out,
   }
   if (n > 0) std::memcpy(T, text.data(), n);
   std::memset(T + n, 0, slack);
-  run(T, n, out, unconverted);
+  return run(T, n, out, unconverted) ? std::string_view(out) : text;
 }

@@ -40,11 +40,12 @@ class keyscan {
   // any other byte, since no candidate reaches over it.
   bool incandidate(unsigned char b) const { return b == 0 || keybytes_[b]; }
 
-  // Converts `text` by the greedy rule into `out`, which is resized to the
-  // result. Appends to `unconverted` the position in the result of every
-  // byte of 128 and above that was copied rather than given by the table.
-  void convert(std::string_view text, std::string& out,
-               std::vector<std::size_t>& unconverted) const;
+  // Converts `text` by the greedy rule and gives the result: `text` itself
+  // when none of its bytes begins a key, else `out`, which is resized to it.
+  // Appends to `unconverted` the position in the result of every byte of
+  // 128 and above that was copied rather than given by the table.
+  std::string_view convert(std::string_view text, std::string& out,
+                           std::vector<std::size_t>& unconverted) const;
 
  private:
   static constexpr std::size_t fewfirsts = 8;
@@ -87,7 +88,8 @@ class keyscan {
                               int node, int first);
   void markkeybytes(const unsigned char* text, std::size_t n,
                     std::array<std::uint64_t, 4>& marks) const;
-  void run(const unsigned char* T, std::size_t n, std::string& out,
+  // False, `out` untouched, when the text is its own result.
+  bool run(const unsigned char* T, std::size_t n, std::string& out,
            std::vector<std::size_t>& unconverted) const;
   static void copyrun(unsigned char* to, const unsigned char* from, std::size_t count,
                       std::size_t at, std::vector<std::size_t>& unconverted);

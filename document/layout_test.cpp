@@ -143,8 +143,8 @@ TEST(LayoutTest, WarnsOfAListTooLargeToReceive) {
     // Lines of 40 x, each adding 40 + perline, and a last one that brings
     // the need to the limit and one byte past it.
     const auto need = [&](std::size_t lines) {
-      const std::vector<std::string> body(lines, std::string(40, 'x'));
-      return memoryneeded(buildlist(makedoc({{"A", body}}), 0, form), form);
+      const tdocument doc = makedoc({{"A", std::vector<std::string>(lines, std::string(40, 'x'))}});
+      return memoryneeded(buildlist(doc, 0, form), form);
     };
     const std::size_t probe = limit / 2 / (40 + perline);
     const std::size_t lines = probe + (limit - need(probe) - perline - 60) / (40 + perline);
@@ -153,7 +153,8 @@ TEST(LayoutTest, WarnsOfAListTooLargeToReceive) {
     for (const std::size_t over : {0, 1}) {
       std::vector<std::string> body(lines, std::string(40, 'x'));
       body.push_back(std::string(limit - base - perline + over, 'y'));
-      const stringlist list = buildlist(makedoc({{"A", body}}), 0, form);
+      const tdocument doc = makedoc({{"A", body}});
+      const stringlist list = buildlist(doc, 0, form);
       ASSERT_EQ(memoryneeded(list, form), limit + over);
       const std::vector<std::string> told = warnings().take();
       EXPECT_EQ(told.size(), over) << static_cast<int>(form);

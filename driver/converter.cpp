@@ -17,10 +17,10 @@ void notecut(std::string_view source, long line, std::string_view what) {
 }  // namespace
 
 std::string_view converter::line(std::string_view text, std::string_view source, long number) {
-  cvtline(cvts_, text, converted_, left_);
-  foreachleft(converted_, left_,
+  const std::string_view result = cvtline(cvts_, text, converted_, left_);
+  foreachleft(result, left_,
               [&](std::string_view sequence) { unconverted_(source, number, sequence); });
-  return converted_;
+  return result;
 }
 
 void converter::body(tdocument& doc) {

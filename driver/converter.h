@@ -19,8 +19,9 @@ class converter {
   explicit converter(const tcvtlist& cvts) : cvts_(cvts), unconverted_(cvts) {}
 
   // A part of line `number` of `source`, converted; valid until the next
-  // call. A line converts alike in parts split before a byte that cannot be
-  // part of a candidate (incandidate()).
+  // call and while `text` lives (it may be `text` itself). A line converts
+  // alike in parts split before a byte that cannot be part of a candidate
+  // (incandidate()).
   std::string_view line(std::string_view text, std::string_view source, long number);
   bool incandidate(unsigned char b) const { return cvts_.scan().incandidate(b); }
   // Converts every stored body line of `doc` in place, then every name.

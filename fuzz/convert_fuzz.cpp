@@ -39,10 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   line.info.assign(text);
   std::vector<std::size_t> left;
   const std::size_t length = cvtst(*cvts, line, left);
-  std::string whole;
-  cvtline(*cvts, text, whole, left);
-  if (length != whole.size() || line.info.view() != std::string_view(whole).substr(0, maxline))
-    std::abort();
+  std::string out;
+  const std::string_view whole = cvtline(*cvts, text, out, left);
+  if (length != whole.size() || line.info.view() != whole.substr(0, maxline)) std::abort();
   if (cvts->count() == 0 && line.info.view() != text) std::abort();
   return 0;
 }

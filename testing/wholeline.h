@@ -75,10 +75,10 @@ inline std::vector<std::string> wholewrapped(std::string_view line, std::size_t 
 // The body lines --wrap makes of the source line `line` with the table PC.
 inline std::vector<std::string> wholeshaped(const tcvtlist& PC, std::string_view line,
                                             std::size_t width, listform form) {
-  std::string converted;
+  std::string out;
   std::vector<std::size_t> left;
-  cvtline(PC, wholeexpanded(line), converted, left);
-  return wholewrapped(converted, width, form);
+  const std::string expanded = wholeexpanded(line);
+  return wholewrapped(cvtline(PC, expanded, out, left), width, form);
 }
 
 #endif  // TESTING_WHOLELINE_H_
