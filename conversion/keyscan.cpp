@@ -197,7 +197,16 @@ inline keyscan::candidate keyscan::tables::longestat(const unsigned char* text,
   int node = direct[0][text[0]];
   if (node < 0) return {0, 0};
   int first = nodefirst[static_cast<std::size_t>(node)];
-  for (std::size_t c = 1; c < avail; ++c) {
+  // The root's children find theirs by byte: the second byte, the most
+  // keys' last, without the general step.
+  if (avail < 2 || text[1] == 0)
+    return avail < 2 ? candidate{avail, first} : paddedwalk(*this, text, avail, 1, node, first);
+  node = direct[static_cast<std::size_t>(directof[static_cast<std::size_t>(node)])][text[1]];
+  if (node < 0) return {1, first};
+  first = nodefirst[static_cast<std::size_t>(node)];
+  if (nodechildren[static_cast<std::size_t>(node)] == 0 && (avail == 2 || text[2] != 0))
+    return {2, first};
+  for (std::size_t c = 2; c < avail; ++c) {
     if (text[c] == 0) return paddedwalk(*this, text, avail, c, node, first);
     node = child(node, text[c]);
     if (node < 0) return {c, first};
