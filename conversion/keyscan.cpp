@@ -80,7 +80,7 @@ unsigned char* keyscan::grow(std::string& out, std::size_t& size, std::size_t ne
 keyscan::tables keyscan::view() const {
   return {nodefirst_.data(), nodeend_.data(), nodechildren_.data(), directof_.data(),
           direct_.data(),    edges_.data(),   edgechild_.data(),    edges_.size() - 1,
-          lengths_.data(),   starts_.data(),  sizes_.data(),        texts_.data()};
+          entries_.data(),   texts_.data()};
 }
 
 int keyscan::makechild(int node, unsigned char b, int k) {
@@ -130,9 +130,8 @@ void keyscan::add(const tcvt& entry) {
   for (std::size_t c = 0; c < entry.inp.len; ++c) node = makechild(node, entry.inp.data[c], k);
   if (nodeend_[static_cast<std::size_t>(node)] < 0) nodeend_[static_cast<std::size_t>(node)] = k;
   for (std::size_t c = 0; c < entry.inp.len; ++c) keybytes_[entry.inp.data[c]] = true;
-  lengths_.push_back(entry.inp.len);
-  starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
-  sizes_.push_back(entry.out.len);
+  entries_.push_back({static_cast<std::uint32_t>(texts_.size()), entry.inp.len, entry.out.len,
+                      entry.out.len > 0 ? entry.out.data[0] : static_cast<unsigned char>(0)});
   texts_ += entry.out.view();
   const unsigned char first = entry.inp.data[0];
   if (nodefirst_[static_cast<std::size_t>(direct_[0][first])] == k) {
@@ -277,16 +276,17 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
         const auto [len, hit] = t.longestat(T + i, std::min(maxkey, n - i));
         // The key begins with the candidate, so equal lengths mean equal keys.
         const auto h = static_cast<std::size_t>(hit);
-        if (t.lengths[h] == len) {
+        const entryinfo e = t.entries[h];
+        if (e.length == len) {
           const std::size_t count = i - copied;
-          const std::size_t replaced = t.sizes[h];
+          const std::size_t replaced = e.size;
           if (sp + count + replaced + slack > size) s = grow(out, size, sp + count + replaced);
           copyrun(s + sp, T + copied, count, sp, unconverted);
           sp += count;
           if (replaced == 1) {
-            s[sp] = static_cast<unsigned char>(t.texts[t.starts[h]]);
+            s[sp] = e.code;
           } else if (replaced > 0) {
-            std::memcpy(s + sp, t.texts + t.starts[h], replaced);
+            std::memcpy(s + sp, t.texts + e.start, replaced);
           }
           sp += replaced;
           copied = i + len;

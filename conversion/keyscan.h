@@ -54,6 +54,14 @@ class keyscan {
   static constexpr std::size_t slack = 32;
   static constexpr std::uint64_t noedge = ~std::uint64_t{0};
 
+  // Each entry's key length and replacement (where it begins in texts_, its
+  // length, its first byte), read together when a candidate is taken.
+  struct entryinfo {
+    std::uint32_t start;
+    std::uint8_t length;
+    std::uint8_t size;
+    unsigned char code;
+  };
   // The longest prefix of a text that is a node, and its entry (returned
   // whole, so that neither lives in memory).
   struct candidate {
@@ -73,9 +81,7 @@ class keyscan {
     const std::uint64_t* edges;
     const int* edgechild;
     std::size_t edgemask;
-    const std::uint8_t* lengths;
-    const std::uint32_t* starts;
-    const std::uint8_t* sizes;
+    const entryinfo* entries;
     const char* texts;
     // The child of `node` by byte b, or -1.
     int child(int node, unsigned char b) const;
@@ -100,10 +106,7 @@ class keyscan {
   int makenode(int k, bool bybyte);
 
   int count_ = 0;
-  std::vector<std::uint8_t> lengths_;
-  // Each entry's replacement: where it begins in texts_, and its length.
-  std::vector<std::uint32_t> starts_;
-  std::vector<std::uint8_t> sizes_;
+  std::vector<entryinfo> entries_;
   std::string texts_;
   // The trie, node 0 its root. For each node: the first entry whose key
   // begins with it, the first whose key is it (-1 for none), and how many
