@@ -236,7 +236,8 @@ keyscan::candidate keyscan::paddedwalk(tables t, const unsigned char* text, std:
   return {avail, first};
 }
 
-// Converts the n bytes of T into out. T is readable `slack` bytes past n.
+// Converts the n bytes of T into out, or gives false, out untouched, when T
+// is its own result. T is readable `slack` bytes past n.
 bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
                   std::vector<std::size_t>& unconverted) const {
   // A text whose bytes begin no key, as most lines of a document, is its own

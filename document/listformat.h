@@ -116,14 +116,16 @@ constexpr std::string_view mnemonicof(unsigned char code) {
 
 // The code of each two-character code, by its two characters (all ASCII);
 // 0 for none.
-static_assert(std::none_of(std::begin(mnemonics), std::end(mnemonics),
-                           [](const mnemonic& m) { return m.text[0] >= '0' && m.text[0] <= '9'; }));
 inline constexpr auto codeofpair = [] {
   std::array<std::array<unsigned char, 128>, 128> of{};
   for (const mnemonic& m : mnemonics)
     of[static_cast<unsigned char>(m.text[0])][static_cast<unsigned char>(m.text[1])] = m.code;
   return of;
 }();
+// No two-character code begins with a digit: backslashcode tells the two
+// kinds of code apart by the character after the backslash.
+static_assert(std::none_of(std::begin(mnemonics), std::end(mnemonics),
+                           [](const mnemonic& m) { return m.text[0] >= '0' && m.text[0] <= '9'; }));
 
 // The calculator's reading of a text received in the transfer form
 // (translation mode 3): "\\" is one backslash, a two-character code its
@@ -139,8 +141,6 @@ inline std::size_t backslashcode(std::string_view text, std::size_t at, unsigned
     return 2;
   }
   const auto digit = [&](std::size_t k) { return static_cast<unsigned>(text[at + k] - '0'); };
-  // No two-character code begins with a digit, so the two kinds of code are
-  // told apart by the first character.
   if (digit(1) > 9) {
     if (at + 2 >= text.size()) return 0;
     const auto second = static_cast<unsigned char>(text[at + 2]);
