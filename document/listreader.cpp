@@ -44,6 +44,8 @@ listfile readtransfer(std::string_view bytes) {
   if (at == bytes.size() || bytes[at] != '{') return refused("no list begins here", at);
   ++at;
   listfile l;
+  // What the strings hold is never more than the file's bytes.
+  l.held.reserve(bytes.size() - at);
   // The calculator closes a string or the list left open at the end.
   for (;;) {
     skip();

@@ -56,7 +56,7 @@ void noteoutputname(std::string_view outputfile) {
 // The strings of the list file `inf`, as the calculator would hold them.
 // Stops with 107 when it would not take the file as one list of strings.
 stringlist readlist(textfile& inf) {
-  listfile received = readlistfile(inf.readrest());
+  listfile received = readlistfile(inf.readrest().view());
   if (!received.error.empty()) {
     stop(notalist, stopsite::notalist,
          {.name = inf.shownname(),

@@ -217,15 +217,26 @@ bool textfile::startswith(std::string_view prefix) {
          std::memcmp(buffer_.data() + pos_, prefix.data(), prefix.size()) == 0;
 }
 
-std::string textfile::readrest() {
-  // Room for all of it at once when the channel knows how much is left: a
-  // list file is read whole.
-  std::string rest;
-  rest.reserve(end_ - pos_ + channel_->sizehint());
-  do {
-    rest.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);
-    pos_ = end_;
-  } while (fill());
+textfile::wholebytes textfile::readrest() {
+  // One byte more than the channel says is left sees the end without
+  // growing the storage.
+  std::size_t room = end_ - pos_ + channel_->sizehint() + 1;
+  wholebytes rest{std::make_unique_for_overwrite<char[]>(room), end_ - pos_};
+  std::memcpy(rest.bytes.get(), buffer_.data() + pos_, rest.size);
+  pos_ = end_;
+  while (!physicalend_) {
+    if (rest.size == room) {
+      room = 2 * room + buffer_.size();
+      auto larger = std::make_unique_for_overwrite<char[]>(room);
+      std::memcpy(larger.get(), rest.bytes.get(), rest.size);
+      rest.bytes = std::move(larger);
+    }
+    const long n = channel_->read(reinterpret_cast<unsigned char*>(rest.bytes.get() + rest.size),
+                                  room - rest.size);
+    if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
+    physicalend_ = n == 0;
+    rest.size += static_cast<std::size_t>(n);
+  }
   return rest;
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,8 +95,14 @@ class textfile {
   // True when the next bytes are `prefix`. Call before reading anything.
   bool startswith(std::string_view prefix);
   // Every byte from here to the physical end, Ctrl-Z and line ends
-  // included, for a file that is not a text.
-  std::string readrest();
+  // included, for a file that is not a text: read straight into storage
+  // as large as the channel says is left, never filled beforehand.
+  struct wholebytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+  };
+  wholebytes readrest();
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();
