@@ -31,7 +31,16 @@ class tabexpander {
       part = part.substr(0, cut);
     }
     const bool tabs = part.find('\t') != std::string_view::npos;
-    if (tabs) out_.clear();
+    if (!tabs) {
+      // Only the columns count: an ASCII byte is one.
+      for (std::size_t k = 0; k < part.size(); ++column_) {
+        k += static_cast<unsigned char>(part[k]) < 0x80
+                 ? 1
+                 : std::max<std::size_t>(1, utf8sequence(part, k));
+      }
+      return part;
+    }
+    out_.clear();
     for (std::size_t k = 0; k < part.size();) {
       if (part[k] == '\t') {
         const std::size_t next = (column_ / 8 + 1) * 8;
@@ -41,11 +50,11 @@ class tabexpander {
         continue;
       }
       const std::size_t n = std::max<std::size_t>(1, utf8sequence(part, k));
-      if (tabs) out_.append(part.substr(k, n));
+      out_.append(part.substr(k, n));
       ++column_;
       k += n;
     }
-    return tabs ? std::string_view(out_) : part;
+    return out_;
   }
 
  private:
