@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/tlist.h"
+#include "foundation/utf8.h"
 #include "foundation/warnings.h"
 #include "testing/tables.h"
 
@@ -126,38 +127,47 @@ TEST(CvtstTest, LongResultIsCutInTheRecord) {
   EXPECT_TRUE(left.empty());
 }
 
+// A few bytes, and more distinct first bytes than the scan compares at once
+// (ASCII, UTF-8 leads and continuation bytes); in every fourth table of the
+// latter no key begins with a continuation byte.
 TEST(CvtstTest, AgreesWithPlainReference) {
-  randomtext text(141, std::string("abc\xCF\0", 5));
-  std::mt19937& random = text.random;
-  for (int trial = 0; trial < 100; ++trial) {
-    // Codes, and in every other table replacement texts too.
-    std::vector<entry> entries;
-    for (unsigned n = random() % 150; n > 0; --n) {
-      if (trial % 2 == 1 && random() % 3 == 0) {
-        entries.push_back({text(1 + random() % 4), text(random() % 6)});
-      } else {
-        entries.push_back({text(1 + random() % 4), static_cast<int>(random() % 256)});
+  for (const std::string& alphabet :
+       {std::string("abc\xCF\0", 5),
+        std::string("abcdef\x80\x9D\xBF\xC2\xC3\xCF\xE2\xF0\xF4\xFF\0", 17)}) {
+    randomtext text(141, alphabet);
+    std::mt19937& random = text.random;
+    for (int trial = 0; trial < 100; ++trial) {
+      // Codes, and in every other table replacement texts too.
+      std::vector<entry> entries;
+      for (unsigned n = random() % 150; n > 0; --n) {
+        std::string key = text(1 + random() % 4);
+        if (trial % 4 == 3 && iscontinuation(static_cast<unsigned char>(key[0]))) key[0] = 'a';
+        if (trial % 2 == 1 && random() % 3 == 0) {
+          entries.push_back({key, text(random() % 6)});
+        } else {
+          entries.push_back({key, static_cast<int>(random() % 256)});
+        }
       }
-    }
-    const tcvtlist PC = maketable(entries);
-    for (int c = 0; c < 20; ++c) {
-      const std::string T = text(random() % maxline);
-      tline line{};
-      line.info.assign(T);
-      converted want = reference(PC, T);
-      std::vector<std::size_t> left;
-      ASSERT_EQ(cvtst(PC, line, left), want.text.size()) << trial << " " << c;
-      want.text.resize(std::min(want.text.size(), maxline));
-      std::erase_if(want.left, [](std::size_t at) { return at >= maxline; });
-      ASSERT_EQ(left, want.left) << trial << " " << c;
-      ASSERT_EQ(hexbytes(line.info.view()), hexbytes(want.text)) << trial << " " << c;
-      // A text of any length, keys across the marking windows included.
-      const std::string longer = text(random() % 900);
-      const converted wantlonger = reference(PC, longer);
-      std::string out;
-      const std::string_view got = cvtline(PC, longer, out, left);
-      ASSERT_EQ(left, wantlonger.left) << trial << " " << c;
-      ASSERT_EQ(hexbytes(got), hexbytes(wantlonger.text)) << trial << " " << c;
+      const tcvtlist PC = maketable(entries);
+      for (int c = 0; c < 20; ++c) {
+        const std::string T = text(random() % maxline);
+        tline line{};
+        line.info.assign(T);
+        converted want = reference(PC, T);
+        std::vector<std::size_t> left;
+        ASSERT_EQ(cvtst(PC, line, left), want.text.size()) << trial << " " << c;
+        want.text.resize(std::min(want.text.size(), maxline));
+        std::erase_if(want.left, [](std::size_t at) { return at >= maxline; });
+        ASSERT_EQ(left, want.left) << trial << " " << c;
+        ASSERT_EQ(hexbytes(line.info.view()), hexbytes(want.text)) << trial << " " << c;
+        // A text of any length, keys across the marking windows included.
+        const std::string longer = text(random() % 900);
+        const converted wantlonger = reference(PC, longer);
+        std::string out;
+        const std::string_view got = cvtline(PC, longer, out, left);
+        ASSERT_EQ(left, wantlonger.left) << trial << " " << c;
+        ASSERT_EQ(hexbytes(got), hexbytes(wantlonger.text)) << trial << " " << c;
+      }
     }
   }
 }

@@ -139,6 +139,7 @@ void keyscan::add(const tcvt& entry) {
     ++distinctfirsts_;
     if (first >= 0x80) {
       highfirsts_ = true;
+      if (first < 0xC0) continuationfirsts_ = true;
     } else {
       if (asciifirsts_ < fewfirsts) asciilanes_[asciifirsts_].fill(first);
       ++asciifirsts_;
@@ -172,7 +173,13 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
                       bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[f].data()))));
       auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (lookup) {
-        for (auto high = highs; high != 0; high &= high - 1) {
+        // Bytes C0 to FF, as signed bytes above BF; continuation bytes only
+        // when some key begins with one.
+        const unsigned looked =
+            continuationfirsts_ ? highs
+                                : highs & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(
+                                              bytes, _mm_set1_epi8(static_cast<char>(0xBF)))));
+        for (auto high = looked; high != 0; high &= high - 1) {
           const unsigned k = static_cast<unsigned>(__builtin_ctz(high));
           if (beginskey(text[i + k])) found |= 1u << k;
         }

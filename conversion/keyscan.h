@@ -125,12 +125,14 @@ class keyscan {
   std::array<bool, 256> keybytes_{};
   // How many distinct bytes keys begin with, and the first few of them, each
   // repeated over 16 lanes; the same of the ASCII ones; whether any key
-  // begins with a byte of 128 and above.
+  // begins with a byte of 128 and above, and with one of 80 to BF (a UTF-8
+  // continuation byte, which most UTF-8 text holds plenty of).
   std::size_t distinctfirsts_ = 0;
   std::array<std::array<unsigned char, 16>, fewfirsts> firstlanes_{};
   std::size_t asciifirsts_ = 0;
   std::array<std::array<unsigned char, 16>, fewfirsts> asciilanes_{};
   bool highfirsts_ = false;
+  bool continuationfirsts_ = false;
 };
 
 #endif  // CONVERSION_KEYSCAN_H_
