@@ -1,6 +1,5 @@
 #include "conversion/cvtlist.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -87,10 +86,10 @@ tcvtlist readcvtlist(textfile& inf) {
   inf.skipbom();
   const bool hasbytes = !inf.eof();
   while (!inf.eof() && !inf.eoln()) {
-    auto convt = std::make_unique<tcvt>();
-    inf.readline(convt->inp);
-    readvalue(inf, *convt);
-    cvts.append(std::move(convt), inf.shownname(), inf.line());
+    tcvt convt{};
+    inf.readline(convt.inp);
+    readvalue(inf, convt);
+    cvts.append(convt, inf.shownname(), inf.line());
   }
   if (hasbytes && cvts.count() == 0) {
     warnings().note("table empty", inf.shownname(), 1, [] {

@@ -7,7 +7,6 @@
 #ifndef CONVERSION_TCVTLIST_H_
 #define CONVERSION_TCVTLIST_H_
 
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -32,12 +31,11 @@ class tcvtlist {
 
   int count() const { return entries_.count(); }
 
-  // Puts `convt` after the last entry. Stops as the list does (214, naming
-  // `line` of the table file `name` when given; 203).
-  void append(std::unique_ptr<tcvt> convt, std::string_view name = {}, long line = 0) {
-    const tcvt& entry = *convt;
-    entries_.append(std::move(convt), name, line);
-    scan_.add(entry);
+  // Puts a copy of `convt` after the last entry. Stops as the list does
+  // (214, naming `line` of the table file `name` when given; 203).
+  void append(const tcvt& convt, std::string_view name = {}, long line = 0) {
+    entries_.append(convt, name, line);
+    scan_.add(convt);
   }
 
   template <class Test>

@@ -55,14 +55,14 @@ class tlist {
   // thousand, and an allocation each would cost more than filling them.
   // Stops as append does.
   T& emplace(std::string_view name = {}, long line = 0) {
-    if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason(name, line));
-    if (used_ == blocksize) {
-      blocks_.push_back(std::allocator<T>().allocate(blocksize));
-      used_ = 0;
-    }
-    T* record = std::construct_at(blocks_.back() + used_++);
+    T* record = std::construct_at(place(name, line));
     items_.emplace_back(record, release{false});
     return *record;
+  }
+  // Puts a copy of `record` after the last element, made in the list's own
+  // storage as emplace makes one. Stops as append does.
+  void append(const T& record, std::string_view name = {}, long line = 0) {
+    items_.emplace_back(std::construct_at(place(name, line), record), release{false});
   }
 
   // The element at a 0-based position. Stops with 213 outside 0..count()-1.
@@ -120,8 +120,19 @@ class tlist {
     return {.name = name, .line = line, .text = std::string_view(text, n)};
   }
 
-  // An element appended is deleted; one made in a block only destroyed,
-  // the block released with the list.
+  // Room for the next element in the last block, a new block when it is
+  // full. Stops when the list is.
+  T* place(std::string_view name, long line) {
+    if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason(name, line));
+    if (used_ == blocksize) {
+      blocks_.push_back(std::allocator<T>().allocate(blocksize));
+      used_ = 0;
+    }
+    return blocks_.back() + used_++;
+  }
+
+  // An element appended whole is deleted; one made in a block only
+  // destroyed, the block released with the list.
   struct release {
     bool owned;
     void operator()(T* record) const {

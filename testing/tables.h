@@ -2,7 +2,6 @@
 #ifndef TESTING_TABLES_H_
 #define TESTING_TABLES_H_
 
-#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -27,10 +26,10 @@ inline void PrintTo(const entry& e, std::ostream* os) {
 inline tcvtlist maketable(const std::vector<entry>& entries) {
   tcvtlist cvts;
   for (const entry& e : entries) {
-    auto convt = std::make_unique<tcvt>();
-    convt->inp.assign(e.key);
-    convt->out.assign(e.out);
-    cvts.append(std::move(convt));
+    tcvt convt{};
+    convt.inp.assign(e.key);
+    convt.out.assign(e.out);
+    cvts.append(convt);
   }
   return cvts;
 }
