@@ -208,11 +208,23 @@ inline void textfile::scanline(Keep&& keep) {
     const unsigned char* first = buffer_.data() + pos_;
     const unsigned char* last = buffer_.data() + end_;
     // The line ends at the first LF, CR or Ctrl-Z, whichever comes first;
-    // each search looks no further than the one before found.
+    // each search looks no further than the one before found, and a short
+    // stretch (a table's lines) is looked at a byte at a time.
     const unsigned char* brk = last;
-    for (const unsigned char stop : {lf, cr, ctrlz}) {
-      const void* found = std::memchr(first, stop, static_cast<std::size_t>(brk - first));
-      if (found != nullptr) brk = static_cast<const unsigned char*>(found);
+    if (const void* found = std::memchr(first, lf, static_cast<std::size_t>(brk - first)))
+      brk = static_cast<const unsigned char*>(found);
+    if (brk - first < 16) {
+      for (const unsigned char* p = first; p < brk; ++p) {
+        if (*p == cr || *p == ctrlz) {
+          brk = p;
+          break;
+        }
+      }
+    } else {
+      for (const unsigned char stop : {cr, ctrlz}) {
+        const void* found = std::memchr(first, stop, static_cast<std::size_t>(brk - first));
+        if (found != nullptr) brk = static_cast<const unsigned char*>(found);
+      }
     }
     const auto n = static_cast<std::size_t>(brk - first);
     keep(first, n);
