@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string calclist = fs::absolute(argv[1]);
-  std::string pattern = (fs::temp_directory_path() / "calclist-instructions-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 2;
-  const fs::path root = pattern;
+  const std::optional<fs::path> scratch = makescratch("calclist-instructions");
+  if (!scratch) return 2;
+  const fs::path root = *scratch;
 
   // 16,380 sections of one 255-byte line, each named by 253 bytes, measured
   // first and written a line at a time: a child counts this process's pages

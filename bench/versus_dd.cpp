@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,9 @@ int main(int argc, char** argv) {
   }
   const std::string calclist = fs::absolute(argv[1]);
   const int runs = argc > 2 ? std::atoi(argv[2]) : 21;
-  std::string pattern = (fs::temp_directory_path() / "calclist-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 2;
-  const fs::path root = pattern;
+  const std::optional<fs::path> scratch = makescratch("calclist-bench");
+  if (!scratch) return 2;
+  const fs::path root = *scratch;
 
   const struct {
     const char* name;

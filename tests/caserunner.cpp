@@ -107,12 +107,12 @@ int runcase(int argc, char** argv) {
   }
   const fs::path binary = fs::absolute(argv[argc - 2]);
   const fs::path casedir = fs::absolute(argv[argc - 1]);
-  std::string pattern = (fs::temp_directory_path() / "calclist-case-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const std::optional<fs::path> scratch = makescratch("calclist-case");
+  if (!scratch) {
     std::perror("mkdtemp");
     return 2;
   }
-  const fs::path work = pattern;
+  const fs::path work = *scratch;
   const std::vector<fs::path> inputs = copycase(casedir, work);
 
   const int expectedstatus = std::atoi(slurp(casedir / "status").value_or("0").c_str());

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,9 +147,9 @@ int main(int argc, char** argv) {
   long runs = 0;
   bool ok = true;
 
-  std::string pattern = (fs::temp_directory_path() / "calclist-sweep-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 2;
-  const fs::path dir = pattern;
+  const std::optional<fs::path> scratch = makescratch("calclist-sweep");
+  if (!scratch) return 2;
+  const fs::path dir = *scratch;
 
   for (const auto& d : documents) {
     const auto prepare = [&] {
