@@ -1,6 +1,8 @@
 #include "document/layout.h"
 
+#include <array>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "document/listsize.h"
@@ -9,68 +11,54 @@
 
 namespace {
 
-// Lays out the strings, in list order, noting as each is added what the
-// user should know about it.
-class layout {
+// `text` made of `pieces`.
+void make(std::string& text, std::initializer_list<std::string_view> pieces) {
+  text.clear();
+  for (const std::string_view p : pieces) text.append(p);
+}
+
+// Notes, string by string in list order, what the user should know about
+// the list, and counts the memory it needs.
+class notes {
  public:
-  layout(const tdocument& doc, std::size_t width, listform form)
-      : doc_(doc), width_(width), form_(form) {}
+  notes(const tdocument& doc, std::size_t width, listform form)
+      : doc_(doc), width_(width), form_(form), memory_(form) {}
 
-  void reserve(std::size_t strings) { list_.strings.reserve(strings); }
-
-  void add(std::string_view text, long line) {
-    if (form_ == listform::transfer) notecode(text, line);
+  void operator()(const liststring& s) {
+    const std::string_view text = s.text;
+    const std::size_t columns = shownwidth(text, form_);
+    memory_.add(columns);
+    if (s.section >= 0) noteheader(s, columns);
+    if (form_ == listform::transfer) notecode(text, s.line);
     if (form_ != listform::binary && text.find("\r\n") != std::string_view::npos) {
-      warnings().note("cr lf", doc_.source, line, [] {
+      warnings().note("cr lf", doc_.source, s.line, [] {
         return std::string(
             "the calculator turns CR LF into LF on receipt (a table code 13 before an LF); "
             "--binary keeps it");
       });
     }
-    if (mendsquotes(form_) && text.find(quote) != std::string_view::npos) {
-      warnings().note("double quote", doc_.source, line, [] {
+    // Only a mended double quote shows wider than its byte.
+    if (columns != text.size()) {
+      warnings().note("double quote", doc_.source, s.line, [] {
         return std::string(
             "a double quote would end the calculator's string: written as two "
             "apostrophes ('')");
       });
     }
-    list_.strings.push_back({text, line});
-  }
-  void addfiller() { list_.strings.push_back({{}, 0}); }
-
-  // An index string (" 2 Intro") for section i.
-  void addindex(int i, int page) {
-    const std::string_view name = doc_.indexlist.at(i).info.view();
-    add(made({pagelabel(page), " ", name}), doc_.lineofsection(i));
   }
 
-  // A section header string (" 2 [Intro]") for section i. With a width,
-  // warns when the calculator shows it wider.
-  void addheader(int i, int page) {
-    const std::string_view name = doc_.indexlist.at(i).info.view();
-    const std::string& text = made({pagelabel(page), " [", name, "]"});
-    if (width_ > 0 && shownwidth(text, form_) > width_) {
-      warnings().note("wide header", doc_.source, doc_.lineofsection(i), [&] {
-        return "the header string of section " + shown(name) + " is " +
-               std::to_string(shownwidth(text, form_)) +
-               " characters wide, more than the wrap width " + std::to_string(width_) +
-               ": section names are not wrapped";
-      });
-    }
-    add(text, doc_.lineofsection(i));
-  }
+  // The memory the list needs while it is received.
+  std::size_t memoryneeded() const { return memory_.total(); }
 
-  stringlist take() { return std::move(list_); }
-
-  // A string made of `pieces`, kept with the list, no larger than it is:
-  // a list may hold thousands of them.
-  const std::string& made(std::initializer_list<std::string_view> pieces) {
-    std::size_t size = 0;
-    for (const std::string_view p : pieces) size += p.size();
-    std::string& text = list_.made.emplace_back();
-    text.reserve(size);
-    for (const std::string_view p : pieces) text.append(p);
-    return text;
+ private:
+  // With a width, warns of a header string the calculator shows wider.
+  void noteheader(const liststring& s, std::size_t columns) {
+    if (width_ == 0 || columns <= width_) return;
+    warnings().note("wide header", doc_.source, s.line, [&] {
+      return "the header string of section " + shown(doc_.indexlist.at(s.section).info.view()) +
+             " is " + std::to_string(columns) + " characters wide, more than the wrap width " +
+             std::to_string(width_) + ": section names are not wrapped";
+    });
   }
 
   // Warns of the first backslash code of `text` that the calculator, reading
@@ -91,54 +79,80 @@ class layout {
     }
   }
 
- private:
   const tdocument& doc_;
   const std::size_t width_;
   const listform form_;
-  stringlist list_;
+  memorycount memory_;
 };
 
 }  // namespace
 
-stringlist buildlist(const tdocument& doc, std::size_t width, listform form) {
+laidlist::laidlist(const tdocument& doc) : doc_(doc) {
   const tindexlist& indexlist = doc.indexlist;
   const int numidx = indexlist.count();
-  const int firstpage = pages(numidx) + 1;
-  layout list(doc, width, form);
   // Every page is whole but the last section's, which ends with its lines.
   const auto whole = [](int strings) {
     return static_cast<std::size_t>(pages(strings)) * static_cast<std::size_t>(pagesize);
   };
-  std::size_t count = whole(numidx);
+  page_.reserve(static_cast<std::size_t>(numidx));
+  int stindex = pages(numidx) + 1;
+  count_ = whole(numidx);
   for (int i = 0; i < numidx; ++i) {
     const int own = indexlist.at(i).lines + 1;
-    count += i == numidx - 1 ? static_cast<std::size_t>(own) : whole(own);
+    page_.push_back(stindex);
+    stindex += pages(own);
+    count_ += i == numidx - 1 ? static_cast<std::size_t>(own) : whole(own);
   }
-  list.reserve(count);
+}
 
-  int stindex = firstpage;
+void laidlist::walk(const visit& each) const {
+  const tindexlist& indexlist = doc_.indexlist;
+  const int numidx = indexlist.count();
+  // The strings go out in blocks. An index or header string is made in the
+  // one text kept for it, so the block before it goes out first.
+  std::array<liststring, 64> block;
+  std::size_t n = 0;
+  const auto flush = [&] {
+    if (n > 0) each(std::span(block.data(), n));
+    n = 0;
+  };
+  const auto put = [&](const liststring& s) {
+    block[n++] = s;
+    if (n == block.size()) flush();
+  };
+  const liststring filler{{}, 0};
+  std::string text;
   for (int i = 0; i < numidx; ++i) {
-    list.addindex(i, stindex);
-    stindex += pages(indexlist.at(i).lines + 1);
+    flush();
+    make(text, {pagelabel(page_[static_cast<std::size_t>(i)]), " ", indexlist.at(i).info.view()});
+    put({text, doc_.lineofsection(i)});
   }
-  for (int i = numidx; i < pages(numidx) * pagesize; ++i) list.addfiller();
+  for (int i = numidx; i < pages(numidx) * pagesize; ++i) put(filler);
 
   int lin = 0;
-  stindex = firstpage;
   for (int i = 0; i < numidx; ++i) {
     const tindex& indexp = indexlist.at(i);
-    list.addheader(i, stindex);
-    stindex += pages(indexp.lines + 1);
+    flush();
+    make(text, {pagelabel(page_[static_cast<std::size_t>(i)]), " [", indexp.info.view(), "]"});
+    put({text, doc_.lineofsection(i), i});
 
     int c = lin;
-    for (; c < lin + indexp.lines; ++c) list.add(doc.bodylist.at(c).info.view(), doc.lineofbody(c));
+    for (; c < lin + indexp.lines; ++c) put({doc_.bodylist.at(c).info.view(), doc_.lineofbody(c)});
     lin = c;
 
     if (i != numidx - 1)
-      for (c = indexp.lines + 1; c < pages(indexp.lines + 1) * pagesize; ++c) list.addfiller();
+      for (c = indexp.lines + 1; c < pages(indexp.lines + 1) * pagesize; ++c) put(filler);
   }
-  stringlist strings = list.take();
-  const std::size_t need = memoryneeded(strings, form);
+  flush();
+}
+
+laidlist buildlist(const tdocument& doc, std::size_t width, listform form) {
+  laidlist list(doc);
+  notes note(doc, width, form);
+  list.walk([&](std::span<const liststring> block) {
+    for (const liststring& s : block) note(s);
+  });
+  const std::size_t need = note.memoryneeded();
   const std::size_t limit = receivelimitof(form).gx;
   if (need > limit) {
     warnings().note("memory", doc.source, 0, [&] {
@@ -148,5 +162,5 @@ stringlist buildlist(const tdocument& doc, std::size_t width, listform form) {
              std::to_string(limit) + "): use a RAM card, or a shorter document";
     });
   }
-  return strings;
+  return list;
 }

@@ -4,9 +4,25 @@
 #define DOCUMENT_LAYOUT_H_
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "document/listformat.h"
+
+// The list of a document, its index and header strings made as it is
+// walked. The document outlives it.
+class laidlist final : public stringlist {
+ public:
+  explicit laidlist(const tdocument& doc);
+  std::size_t count() const override { return count_; }
+  void walk(const visit& each) const override;
+
+ private:
+  const tdocument& doc_;
+  std::vector<int> page_;  // the page section i starts on
+  std::size_t count_ = 0;
+};
 
 // The list of `doc`, to be written in `form`. Warns of each text holding a
 // double quote when the form mends it, in the transfer form of the first
@@ -14,7 +30,6 @@
 // binary form of a CR LF, which the calculator turns into LF, with a
 // `width` of header strings that the calculator shows wider than that, and
 // of a list larger than a 48GX without a card receives.
-stringlist buildlist(const tdocument& doc, std::size_t width = 0,
-                     listform form = listform::transfer);
+laidlist buildlist(const tdocument& doc, std::size_t width = 0, listform form = listform::transfer);
 
 #endif  // DOCUMENT_LAYOUT_H_

@@ -154,7 +154,7 @@ TEST(LayoutTest, WarnsOfAListTooLargeToReceive) {
       std::vector<std::string> body(lines, std::string(40, 'x'));
       body.push_back(std::string(limit - base - perline + over, 'y'));
       const tdocument doc = makedoc({{"A", body}});
-      const stringlist list = buildlist(doc, 0, form);
+      const laidlist list = buildlist(doc, 0, form);
       ASSERT_EQ(memoryneeded(list, form), limit + over);
       const std::vector<std::string> told = warnings().take();
       EXPECT_EQ(told.size(), over) << static_cast<int>(form);

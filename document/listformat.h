@@ -28,7 +28,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,22 +195,42 @@ void stringnibbles(std::string_view text, Put&& put) {
   }
 }
 
-// One string of the list: its text before any mend, and the source line it
-// comes from (0 for a filler), for messages.
+// One string of the list: its text before any mend, the source line it
+// comes from (0 for a filler), for messages, and for a section's header
+// string the section it heads (-1 for any other string).
 struct liststring {
   std::string_view text;
   long line;
+  int section = -1;
 };
 
-// The strings of a list in order. Texts made for the list (index and header
-// strings, or strings read from a list file) are kept in `made`; the others
-// are a document's own, so the list is used while the document lives.
-// `asheld` is true when the texts are already what the calculator holds, as
-// those of a list file are.
-struct stringlist {
+// The strings of a list in order. A document's list is walked rather than
+// kept: it may hold a hundred thousand strings, most of them empty or made of
+// a section's name, and each is made again more cheaply than it is kept.
+class stringlist {
+ public:
+  using visit = std::function<void(std::span<const liststring>)>;
+  virtual ~stringlist() = default;
+  virtual std::size_t count() const = 0;
+  // Calls each(block) for consecutive blocks of strings, in list order, until
+  // every string has been in one; a block's texts live until that call
+  // returns.
+  virtual void walk(const visit& each) const = 0;
+  // True when the texts are already what the calculator holds, as those of
+  // a list file are; they are then kept while the list lives.
+  virtual bool asheld() const { return false; }
+};
+
+// A list whose strings are kept: views of texts kept in `made` or by the
+// list's maker, who keeps them while the list lives.
+struct keptlist final : stringlist {
+  std::size_t count() const override { return strings.size(); }
+  void walk(const visit& each) const override { each(strings); }
+  bool asheld() const override { return held; }
+
   std::vector<liststring> strings;
   std::deque<std::string> made;
-  bool asheld = false;
+  bool held = false;
 };
 
 #endif  // DOCUMENT_LISTFORMAT_H_

@@ -100,6 +100,24 @@ inline constexpr receivelimit binarylimit{29'866, 127'582};
 constexpr receivelimit receivelimitof(listform form) {
   return form == listform::binary ? binarylimit : transferlimit;
 }
+
+// The memory a list in `form` needs while it is received, counted string by
+// string from the characters the calculator shows for each.
+class memorycount {
+ public:
+  explicit memorycount(listform form) : form_(form) {}
+  // Counts a string `shown` characters wide (shownwidth(text, form)).
+  void add(std::size_t shown) {
+    shown_ += shown;
+    ++strings_;
+  }
+  std::size_t total() const;
+
+ private:
+  listform form_;
+  std::size_t shown_ = 0;
+  std::size_t strings_ = 0;
+};
 std::size_t memoryneeded(const stringlist& list, listform form);
 
 // No 48 gives one object more memory than a 48SX with two 128 KB cards

@@ -119,11 +119,13 @@ void writetransfer(textfile& outf, const stringlist& list, bool escape) {
   outf.writetext(listopen);
   outf.endwrite();
   std::string bytes;
-  for (const liststring& s : list.strings) {
-    transferstring(bytes, s.text, escape);
-    outf.writetext(bytes);
-    outf.endwrite();
-  }
+  list.walk([&](std::span<const liststring> block) {
+    for (const liststring& s : block) {
+      transferstring(bytes, s.text, escape);
+      outf.writetext(bytes);
+      outf.endwrite();
+    }
+  });
   outf.writetext(listclose);
   outf.writelineend();
   outf.endwrite();
@@ -190,10 +192,12 @@ void writebinary(textfile& outf, const stringlist& list) {
   outf.writetext(binaryheader);
   fieldnibbles(listprolog, out);
   out.write(outf);
-  for (const liststring& s : list.strings) {
-    stringnibbles(s.text, out);
-    out.write(outf);
-  }
+  list.walk([&](std::span<const liststring> block) {
+    for (const liststring& s : block) {
+      stringnibbles(s.text, out);
+      out.write(outf);
+    }
+  });
   fieldnibbles(listend, out);
   out.finish();
   out.write(outf);

@@ -52,8 +52,8 @@ std::string written(const stringlist& list, listform form) {
 }
 
 // A list of `texts`, which outlive it.
-stringlist listof(const std::vector<std::string>& texts) {
-  stringlist list;
+keptlist listof(const std::vector<std::string>& texts) {
+  keptlist list;
   for (const std::string& t : texts) list.strings.push_back({t, 0});
   return list;
 }
@@ -102,11 +102,13 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
       }
     }
     const tdocument doc = makedoc(sections);
-    const stringlist list = buildlist(doc, 0, listform::binary);
+    const laidlist list = buildlist(doc, 0, listform::binary);
     std::vector<std::string> raw, mendedtexts, lfs;
-    for (const liststring& s : list.strings) {
-      raw.emplace_back(s.text);
-      mendedtexts.push_back(mended(s.text));
+    list.walk([&](std::span<const liststring> block) {
+      for (const liststring& s : block) raw.emplace_back(s.text);
+    });
+    for (const std::string& s : raw) {
+      mendedtexts.push_back(mended(s));
       std::string lf = mendedtexts.back();
       for (std::size_t at = 0; (at = lf.find("\r\n", at)) != std::string::npos; ++at)
         lf.erase(at, 1);
@@ -120,8 +122,7 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
     // The transfer form read back by the tests' own translation: what the
     // program says the calculator holds.
     std::vector<std::string> transferred;
-    for (const liststring& s : list.strings)
-      transferred.push_back(held(s.text, listform::transfer));
+    for (const std::string& s : raw) transferred.push_back(held(s, listform::transfer));
     const std::optional<decodedlist> transfer = decodelist(written(list, listform::transfer));
     ASSERT_TRUE(transfer) << trial;
     const std::vector<std::string>& received = transfer->held;
@@ -151,7 +152,7 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
 // escaped form's codes are translated as they arrive.
 TEST(ListwriterTest, MemoryNeededIsCountedFromTheFile) {
   const std::vector<std::string> texts = {"AB", "", "say \"hi\"", "x\\->y\233", "odd"};
-  const stringlist list = listof(texts);
+  const keptlist list = listof(texts);
   const std::size_t transferbytes = written(list, listform::transfer).size();
   EXPECT_EQ(memoryneeded(list, listform::transfer), transferbytes + 9 * texts.size());
   EXPECT_EQ(memoryneeded(list, listform::escaped), transferbytes + 9 * texts.size());

@@ -55,7 +55,7 @@ void noteoutputname(std::string_view outputfile) {
 
 // The strings of the list file `inf`, as the calculator would hold them.
 // Stops with 107 when it would not take the file as one list of strings.
-stringlist readlist(textfile& inf) {
+keptlist readlist(textfile& inf) {
   listfile received = readlistfile(inf.readrest().view());
   if (!received.error.empty()) {
     stop(notalist, stopsite::notalist,
@@ -63,8 +63,8 @@ stringlist readlist(textfile& inf) {
           .text = "is not a list of strings the calculator would take: " + received.error +
                   " (byte " + std::to_string(received.at) + ")"});
   }
-  stringlist list;
-  list.asheld = true;
+  keptlist list;
+  list.held = true;
   // The texts are views of the held bytes, moved into the list first.
   const std::string_view held = list.made.emplace_back(std::move(received.held));
   list.strings.reserve(received.count());
@@ -77,7 +77,7 @@ stringlist readlist(textfile& inf) {
 // lays it out. A wrapped body line is converted as it is read, since the
 // width counts calculator characters; otherwise once the whole source is
 // read. Markdown is always wrapped, by default as a stack level shows it.
-stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
+laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
   const bool markdown = o.from == options::format::markdown ||
                         (o.from == options::format::guessed && ismarkdownname(inf.name()));
   const std::size_t wrap = o.wrap == 0 && markdown ? stackwidth : o.wrap;
@@ -141,16 +141,18 @@ stringlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, t
   // The strings: a preview of a list file shows what the calculator would
   // hold of it; anything else is a source document.
   tdocument doc;
-  const stringlist list = listfile ? readlist(inf) : readdocument(inf, o, cvts, doc);
+  const std::unique_ptr<stringlist> list =
+      listfile ? std::unique_ptr<stringlist>(std::make_unique<keptlist>(readlist(inf)))
+               : std::make_unique<laidlist>(readdocument(inf, o, cvts, doc));
   // Then one sink: the pages as the stack shows them, or the list itself.
   if (o.preview) {
     // A list file is sent as it stands, in its own form.
     const listform form = !listfile ? o.form : binarylist ? listform::binary : listform::transfer;
-    outf.writetext(preview(list, glyphsof(cvts),
+    outf.writetext(preview(*list, glyphsof(cvts),
                            o.shown == options::view::reader ? readerscreen : stackscreen, form));
     outf.endwrite();
   } else {
-    writelist(outf, list, o.form);
+    writelist(outf, *list, o.form);
   }
   warnings().report();
 

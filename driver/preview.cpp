@@ -113,17 +113,24 @@ shownline fit(std::string_view s, const glyphs& g, const screen& shown) {
 
 std::string preview(const stringlist& list, const glyphs& columns, screen shown, listform form) {
   const glyphs g = shown.pixels != nullptr ? smallfont(columns) : columns;
-  // What the calculator holds: the texts themselves when the list is held
-  // already.
+  // What the calculator holds: the texts themselves, which the list keeps,
+  // when the list is held already.
   std::vector<std::string> made;
-  if (!list.asheld) {
-    made.reserve(list.strings.size());
-    for (const liststring& s : list.strings) made.push_back(held(s.text, form));
-  }
   std::vector<std::string_view> strings;
-  strings.reserve(list.strings.size());
-  for (std::size_t k = 0; k < list.strings.size(); ++k)
-    strings.push_back(list.asheld ? list.strings[k].text : std::string_view(made[k]));
+  const bool asheld = list.asheld();
+  if (!asheld) made.reserve(list.count());
+  strings.reserve(list.count());
+  list.walk([&](std::span<const liststring> block) {
+    for (const liststring& s : block) {
+      if (asheld) {
+        strings.push_back(s.text);
+      } else {
+        made.push_back(held(s.text, form));
+      }
+    }
+  });
+  if (!asheld)
+    for (const std::string& m : made) strings.emplace_back(m);
 
   std::vector<shownline> lines;
   lines.reserve(strings.size());

@@ -36,7 +36,7 @@ TEST(PreviewTest, DrawsThePages) {
   const std::vector<std::string> texts = {
       "a\"b",         "\x87\x8D", "\xC8x", "\x1F\x01", "0123456789AB", "0123456789",
       "\xC8\xC8\xC8", "",         "",      "",         "end"};
-  stringlist list;
+  keptlist list;
   for (const std::string& t : texts) list.strings.push_back({t, 0});
   EXPECT_EQ(preview(list, glyphsof(cvts), {10}),
             "┌─ 1 ──────┐\n"
@@ -63,7 +63,7 @@ TEST(PreviewTest, DrawsThePages) {
 // 4 pixels, 22 M of 6), in a box as wide as the widest line shown (40 I of 2).
 TEST(PreviewTest, DrawsTheReadersPage) {
   const tcvtlist cvts = maketable({{"\xCF\x80", 135}, {"\xC3\xA9", 233}});
-  stringlist list;
+  keptlist list;
   const std::string digits = "0123456789012345678901234567890123456789";
   const std::vector<std::string> texts = {"Caf\xE9 \x87r", "\xC6\xE6\xDF\xFF\xD7x\xC8", digits,
                                           std::string(30, 'm'), std::string(40, 'i')};
@@ -103,7 +103,7 @@ TEST(PreviewTest, SaysWhichCalculatorCanReceiveIt) {
   };
   const tcvtlist cvts;
   for (const row& r : rows) {
-    stringlist list;
+    keptlist list;
     for (std::size_t k = 0; k < r.strings; ++k) list.strings.push_back({text, 0});
     EXPECT_TRUE(preview(list, glyphsof(cvts), stackscreen, r.form).ends_with(r.who))
         << r.strings << " " << static_cast<int>(r.form);
