@@ -152,6 +152,9 @@ class nibbles {
     }
     // Half a byte behind, the codes are their bytes shifted by a nibble:
     // 8 at a time as one little-endian word.
+    const std::size_t start = bytes_.size();
+    bytes_.resize(start + text.size());
+    char* out = bytes_.data() + start;
     std::size_t k = 0;
     if constexpr (std::endian::native == std::endian::little) {
       for (; k + 8 <= text.size(); k += 8) {
@@ -159,14 +162,12 @@ class nibbles {
         std::memcpy(&x, text.data() + k, 8);
         const std::uint64_t y = x << 4 | low_;
         low_ = static_cast<unsigned>(x >> 60);
-        char out[8];
-        std::memcpy(out, &y, 8);
-        bytes_.append(out, 8);
+        std::memcpy(out + k, &y, 8);
       }
     }
     for (; k < text.size(); ++k) {
       const auto code = static_cast<unsigned char>(text[k]);
-      bytes_ += static_cast<char>(low_ | (code & 0xFu) << 4);
+      out[k] = static_cast<char>(low_ | (code & 0xFu) << 4);
       low_ = code >> 4u;
     }
   }
