@@ -78,9 +78,18 @@ unsigned char* keyscan::grow(std::string& out, std::size_t& size, std::size_t ne
 }
 
 keyscan::tables keyscan::view() const {
-  return {nodefirst_.data(), nodeend_.data(), nodechildren_.data(), directof_.data(),
-          direct_.data(),    edges_.data(),   edgechild_.data(),    edges_.size() - 1,
-          entries_.data(),   texts_.data()};
+  return {answers_.empty() ? nullptr : answers_.front().data(),
+          rootanswers_.data(),
+          nodefirst_.data(),
+          nodeend_.data(),
+          nodechildren_.data(),
+          directof_.data(),
+          direct_.data(),
+          edges_.data(),
+          edgechild_.data(),
+          edges_.size() - 1,
+          entries_.data(),
+          texts_.data()};
 }
 
 int keyscan::makechild(int node, unsigned char b, int k) {
@@ -119,20 +128,73 @@ int keyscan::makenode(int k, bool bybyte) {
   nodefirst_.push_back(k);
   nodeend_.push_back(-1);
   nodechildren_.push_back(0);
+  answerrow_.push_back(-1);
   directof_.push_back(bybyte ? static_cast<int>(direct_.size()) : -1);
   if (bybyte) direct_.emplace_back().fill(-1);
   return made;
 }
 
+std::uint32_t keyscan::candidateanswer(answerkind kind, std::size_t length, int first) const {
+  const entryinfo& e = entries_[static_cast<std::size_t>(first)];
+  std::uint32_t a = kind | static_cast<std::uint32_t>(length) << answerlengthshift;
+  if (e.length == length) a |= answeriskey;
+  if (e.size == 1) a |= answersingle | std::uint32_t{e.code} << answercodeshift;
+  return a | static_cast<std::uint32_t>(first) << answerindexshift;
+}
+
+std::uint32_t keyscan::answerfor(int node, int depth, int next) const {
+  const auto d = static_cast<std::size_t>(depth);
+  if (next < 0) return candidateanswer(found, d, nodefirst_[static_cast<std::size_t>(node)]);
+  const auto n = static_cast<std::size_t>(next);
+  if (nodechildren_[n] == 0) return candidateanswer(foundifnext, d + 1, nodefirst_[n]);
+  if (depth == 1 && answerrow_[n] >= 0)
+    return goon | static_cast<std::uint32_t>(answerrow_[n]) << answerindexshift;
+  return walk;
+}
+
+// A node is given its row when it has one child, the one the key being
+// added goes on in, whose answer is set after.
+void keyscan::makeanswers(int node, int depth) {
+  answerrow_[static_cast<std::size_t>(node)] = static_cast<int>(answers_.size());
+  std::array<std::uint32_t, 256>& row = answers_.emplace_back();
+  row.fill(candidateanswer(found, static_cast<std::size_t>(depth),
+                           nodefirst_[static_cast<std::size_t>(node)]));
+  row[0] = walk;
+}
+
+void keyscan::setanswer(int node, int depth, unsigned char byte, int next) {
+  // After a 0 byte, which a key's padding matches, the walk tells.
+  if (byte != 0)
+    answers_[static_cast<std::size_t>(answerrow_[static_cast<std::size_t>(node)])][byte] =
+        answerfor(node, depth, next);
+}
+
 void keyscan::add(const tcvt& entry) {
   const int k = count_++;
   int node = 0;
-  for (std::size_t c = 0; c < entry.inp.len; ++c) node = makechild(node, entry.inp.data[c], k);
+  // The nodes of depth 1 to 3 the key passes.
+  std::array<int, 4> path{};
+  for (std::size_t c = 0; c < entry.inp.len; ++c) {
+    node = makechild(node, entry.inp.data[c], k);
+    if (c < 3) path[c + 1] = node;
+  }
   if (nodeend_[static_cast<std::size_t>(node)] < 0) nodeend_[static_cast<std::size_t>(node)] = k;
   for (std::size_t c = 0; c < entry.inp.len; ++c) keybytes_[entry.inp.data[c]] = true;
   entries_.push_back({static_cast<std::uint32_t>(texts_.size()), entry.inp.len, entry.out.len,
                       entry.out.len > 0 ? entry.out.data[0] : static_cast<unsigned char>(0)});
   texts_ += entry.out.view();
+  // The answers the key changes: those for its third and second bytes, in
+  // that order, since the answer for the second may go on in the row the
+  // node of depth 2 is given.
+  if (entry.inp.len >= 3) {
+    if (answerrow_[static_cast<std::size_t>(path[2])] < 0) makeanswers(path[2], 2);
+    setanswer(path[2], 2, entry.inp.data[2], path[3]);
+  }
+  if (answerrow_[static_cast<std::size_t>(path[1])] < 0) {
+    makeanswers(path[1], 1);
+    rootanswers_[entry.inp.data[0]] = answerrow_[static_cast<std::size_t>(path[1])];
+  }
+  if (entry.inp.len >= 2) setanswer(path[1], 1, entry.inp.data[1], path[2]);
   const unsigned char first = entry.inp.data[0];
   if (nodefirst_[static_cast<std::size_t>(direct_[0][first])] == k) {
     if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
@@ -281,20 +343,39 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
         const std::size_t at = window + 64 * w + static_cast<std::size_t>(__builtin_ctzll(m));
         if (at < i) continue;
         i = at;
-        const auto [len, hit] = t.longestat(T + i, std::min(maxkey, n - i));
-        // The key begins with the candidate, so equal lengths mean equal keys.
-        const auto h = static_cast<std::size_t>(hit);
-        const entryinfo e = t.entries[h];
-        if (e.length == len) {
+        // The candidate from the answers while the text has four bytes
+        // more, the most a found answer reads; else from the walk.
+        std::uint32_t a = walk;
+        if (n - i >= 4) {
+          const unsigned char* p = T + i;
+          a = t.answers[static_cast<std::size_t>(t.rootanswers[p[0]]) * 256 + p[1]];
+          if ((a & answerkindmask) == goon)
+            a = t.answers[static_cast<std::size_t>(a >> answerindexshift) * 256 + p[2]];
+          if ((a & answerkindmask) == foundifnext && p[a >> answerlengthshift & 3] == 0) a = walk;
+        }
+        std::size_t len = a >> answerlengthshift & 3;
+        if ((a & answerkindmask) == walk) {
+          const auto [walked, hit] = t.longestat(T + i, std::min(maxkey, n - i));
+          const entryinfo& e = t.entries[static_cast<std::size_t>(hit)];
+          len = walked;
+          // The key begins with the candidate, so equal lengths mean equal
+          // keys.
+          a = static_cast<std::uint32_t>(hit) << answerindexshift;
+          if (e.length == len) a |= answeriskey;
+          if (e.size == 1) a |= answersingle | std::uint32_t{e.code} << answercodeshift;
+        }
+        if ((a & answeriskey) != 0) {
           const std::size_t count = i - copied;
-          const std::size_t replaced = e.size;
+          const entryinfo* e =
+              (a & answersingle) != 0 ? nullptr : &t.entries[a >> answerindexshift];
+          const std::size_t replaced = e == nullptr ? 1 : e->size;
           if (sp + count + replaced + slack > size) s = grow(out, size, sp + count + replaced);
           copyrun(s + sp, T + copied, count, sp, unconverted);
           sp += count;
-          if (replaced == 1) {
-            s[sp] = e.code;
+          if (e == nullptr) {
+            s[sp] = static_cast<unsigned char>(a >> answercodeshift);
           } else if (replaced > 0) {
-            std::memcpy(s + sp, t.texts + e.start, replaced);
+            std::memcpy(s + sp, t.texts + e->start, replaced);
           }
           sp += replaced;
           copied = i + len;

@@ -7,6 +7,10 @@
 //   first. A key's field holds 0 past its end, which a 0 byte of a text
 //   matches: the walk carries, beside the node, the first entry whose key
 //   ended at a prefix the text's bytes since were all 0;
+// - most candidates are told by a text's first three bytes: each node of
+//   depth 1, and each of depth 2 with children, keeps the answer for every
+//   byte that may follow it (the candidate found, or the row to go on in,
+//   or none, where the walk must tell: a 0 byte, a deeper key);
 // - the bytes of a text that begin no key are passed over 16 at a time while
 //   keys begin with at most 8 distinct bytes, or at most 8 distinct ASCII
 //   bytes (a byte of 128 and above is then looked up), and copied in runs.
@@ -73,6 +77,8 @@ class keyscan {
   // then load again after each store; a local copy of the pointers it need
   // not.
   struct tables {
+    const std::uint32_t* answers;
+    const int* rootanswers;
     const int* nodefirst;
     const int* nodeend;
     const int* nodechildren;
@@ -89,6 +95,24 @@ class keyscan {
     std::size_t edgeslot(std::uint64_t edge) const;
     candidate longestat(const unsigned char* text, std::size_t avail) const;
   };
+  // An answer, one 32-bit word: its kind, and for a candidate its length,
+  // whether it is its entry's key, whether the replacement is one code,
+  // that code, and the entry; for a row to go on in, the row.
+  enum answerkind : std::uint32_t { found, foundifnext, goon, walk };
+  static constexpr std::uint32_t answerkindmask = 3;
+  static constexpr int answerlengthshift = 2;
+  static constexpr std::uint32_t answeriskey = 1u << 4;
+  static constexpr std::uint32_t answersingle = 1u << 5;
+  static constexpr int answercodeshift = 8;
+  static constexpr int answerindexshift = 16;
+  // The answer for a byte after `node`, of depth `depth` (1 or 2), by which
+  // its child is `next` (-1 for none).
+  std::uint32_t answerfor(int node, int depth, int next) const;
+  // The answer of a candidate `length` bytes long whose entry is `first`.
+  std::uint32_t candidateanswer(answerkind kind, std::size_t length, int first) const;
+  // Gives `node` its row of answers; sets the answer for `byte` in it.
+  void makeanswers(int node, int depth);
+  void setanswer(int node, int depth, unsigned char byte, int next);
   tables view() const;
   static candidate paddedwalk(tables t, const unsigned char* text, std::size_t avail, std::size_t c,
                               int node, int first);
@@ -107,6 +131,11 @@ class keyscan {
 
   int count_ = 0;
   std::vector<entryinfo> entries_;
+  // The rows of answers; each node's row (-1 for none), and the root's
+  // children's by their byte.
+  std::vector<std::array<std::uint32_t, 256>> answers_;
+  std::vector<int> answerrow_;
+  std::array<int, 256> rootanswers_{};
   std::string texts_;
   // The trie, node 0 its root. For each node: the first entry whose key
   // begins with it, the first whose key is it (-1 for none), and how many
