@@ -56,7 +56,7 @@ std::string utf8name(std::string_view name) {
 }  // namespace
 
 unconvertednotes::unconvertednotes(const tcvtlist& cvts)
-    : told_(cvts.count() > 0), utf8keys_(utf8keys(cvts)) {}
+    : told_(cvts.count() > 0), utf8keys_(utf8keys(cvts)), verbose_(warnings().verbose) {}
 
 void unconvertednotes::operator()(std::string_view source, long line, std::string_view sequence) {
   if (!told_) return;
@@ -72,7 +72,7 @@ void unconvertednotes::operator()(std::string_view source, long line, std::strin
     sequences_[at->second].first = line;
   }
   ++sequences_[at->second].count;
-  if (warnings().verbose) places_.emplace_back(line, at->second);
+  if (verbose_) places_.emplace_back(line, at->second);
 }
 
 void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {
@@ -95,7 +95,7 @@ void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {
     });
     return;
   }
-  if (warnings().verbose) {
+  if (verbose_) {
     telleveryplace();
     return;
   }

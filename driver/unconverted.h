@@ -19,6 +19,7 @@
 
 class unconvertednotes {
  public:
+  // Made once the run's warnings are set (quiet, verbose).
   explicit unconvertednotes(const tcvtlist& cvts);
   // Notes that `sequence`, a UTF-8 sequence or a lone byte of a converted
   // text, was left as it was at `line` of `source`.
@@ -30,6 +31,9 @@ class unconvertednotes {
  private:
   bool told_;
   bool utf8keys_;
+  // Whether every place is told, as the run's warnings were set when the
+  // notes began: asked once, not for each of thousands of sequences.
+  bool verbose_;
   std::string source_;
   std::vector<long> lines_;
   struct sequence {
