@@ -129,27 +129,6 @@ listfile readbinary(std::string_view bytes) {
   return l;
 }
 
-// The position of the first byte at or after `at` of `text` that the
-// calculator may read as more than itself in translation mode `mode`: a CR
-// (from mode 1) or a backslash (from mode 2); text.size() when there is none.
-std::size_t nextspecial(std::string_view text, std::size_t at, int mode) {
-  if (mode < 1) return text.size();
-  std::size_t k = at;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i backslash = _mm_set1_epi8(mode >= 2 ? '\\' : '\r');
-  for (; k + 16 <= text.size(); k += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
-    const auto found = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, backslash))));
-    if (found != 0) return k + static_cast<std::size_t>(__builtin_ctz(found));
-  }
-#endif
-  for (; k < text.size(); ++k)
-    if (text[k] == '\r' || (mode >= 2 && text[k] == '\\')) break;
-  return k;
-}
-
 }  // namespace
 
 std::string received(std::string_view text, int mode) {
@@ -168,35 +147,44 @@ void appendreceived(std::string& out, std::string_view text, int mode) {
     std::memcpy(held, text.data(), text.size());
     return;
   }
+  // The bytes the calculator may read as more than themselves: a CR (from
+  // mode 1) and a backslash (from mode 2).
   const char backslash = mode >= 2 ? '\\' : '\r';
+  const auto special = [&](char c) { return c == '\r' || c == backslash; };
+  const std::size_t n = text.size();
   std::size_t h = 0;
-  for (std::size_t k = 0; k < text.size();) {
+  for (std::size_t k = 0; k < n;) {
+    // The bytes up to the next special one are received as they are: 16
+    // at a time, each block copied whole (h never passes k) and as much of
+    // it kept as comes before a special byte; in a list of codes, little.
+#if defined(__SSE2__)
+    if (k + 16 <= n) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+      const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(x, _mm_set1_epi8(backslash)))));
+      std::memcpy(held + h, text.data() + k, 16);
+      const std::size_t plain = found == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(found));
+      h += plain;
+      k += plain;
+      if (found == 0) continue;
+    }
+#endif
     const char c = text[k];
-    if (c != '\r' && c != backslash) {
-      // The bytes before the next CR or backslash are received as they are;
-      // in a list of codes, few.
-      const std::size_t plain = nextspecial(text, k, mode);
-      if (plain - k <= 16 && k + 16 <= text.size()) {
-        // One block of 16, whatever it holds past the run being written
-        // over next (h never passes k).
-        std::memcpy(held + h, text.data() + k, 16);
-      } else {
-        std::memcpy(held + h, text.data() + k, plain - k);
-      }
-      h += plain - k;
-      k = plain;
+    if (!special(c)) {
+      held[h++] = c;
+      ++k;
       continue;
     }
-    if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+    if (c == '\r' && k + 1 < n && text[k + 1] == '\n') {
       held[h++] = '\n';
       k += 2;
       continue;
     }
     unsigned char code = 0;
-    const std::size_t n = c == '\\' ? backslashcode(text, k, code) : 0;
-    if (n > 0 && (mode == 3 || code < 160)) {
+    const std::size_t length = c == '\\' ? backslashcode(text, k, code) : 0;
+    if (length > 0 && (mode == 3 || code < 160)) {
       held[h++] = static_cast<char>(code);
-      k += n;
+      k += length;
       continue;
     }
     held[h++] = text[k++];
