@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byteclass.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -395,6 +397,8 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
 
 std::string_view keyscan::convert(std::string_view text, std::string& out,
                                   std::vector<std::size_t>& unconverted) const {
+  // When every key begins beyond ASCII, an ASCII text is its own result.
+  if (asciifirsts_ == 0 && !holdshigh(text)) return text;
   const std::size_t n = text.size();
   // The text with its margin; on the stack for a line that fits a record.
   unsigned char small[maxline + slack];

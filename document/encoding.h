@@ -16,6 +16,9 @@ class encodingcheck {
  public:
   explicit encodingcheck(tdocument& doc) : doc_(doc) {}
   void add(std::string_view piece, long line);
+  // True while a character the last piece cut waits for its continuation:
+  // only then does a piece without bytes of 128 and above change anything.
+  bool pending() const { return waiting_ > 0; }
   // The line ends: a character it cut is not UTF-8.
   void endline(long line);
 

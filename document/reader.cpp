@@ -12,6 +12,7 @@
 #endif
 
 #include "document/encoding.h"
+#include "foundation/byteclass.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
 
@@ -43,11 +44,12 @@ void notecut(const tdocument& doc, long line, std::string_view kept) {
   });
 }
 
-// The line just read: its number and length; its first 255 bytes are in the
-// buffer.
+// The line just read: its number and length, and whether it holds a control
+// byte; its first 255 bytes are in the buffer.
 struct sourceline {
   long number = 0;
   std::size_t length = 0;
+  bool controls = false;
 };
 
 // Reads one line into `line` and the buffer. A body line (not empty, not a
@@ -57,10 +59,13 @@ void readinto(textfile& inf, encodingcheck& encoding, sourceline& line, linestr&
               const std::function<void(std::string_view piece, bool first)>& body = {}) {
   line.number = inf.nextline();
   line.length = 0;
+  line.controls = false;
   stbuff.len = 0;
   bool isbody = false;
   inf.readpieces([&](std::string_view piece) {
-    encoding.add(piece, line.number);
+    const byteclasses classes = classify(piece);
+    if (classes.high || encoding.pending()) encoding.add(piece, line.number);
+    line.controls = line.controls || classes.control;
     if (line.length == 0) isbody = body && piece[0] != '[';
     const std::size_t take = std::min(piece.size(), maxline - stbuff.len);
     std::memcpy(stbuff.data + stbuff.len, piece.data(), take);
@@ -138,7 +143,7 @@ void checkcontrols(const tdocument& doc, long line, std::string_view text, bool 
 void checkline(const tdocument& doc, const sourceline& line, const linestr& stbuff,
                std::size_t kept, bool tabsexpanded) {
   if (line.length > kept) notecut(doc, line.number, stbuff.view());
-  checkcontrols(doc, line.number, stbuff.view(), tabsexpanded);
+  if (line.controls) checkcontrols(doc, line.number, stbuff.view(), tabsexpanded);
 }
 
 // True when `text`, after its leading blanks, begins with a list marker: "-"
@@ -316,7 +321,8 @@ class sectionreader {
       piece.remove_prefix(std::min(piece.size(), piece.find_first_not_of(" \t")));
       dropping_ = piece.empty();
     }
-    if (keeps_ == std::string::npos) checkcontrols(doc_, line_.number, piece, paragraphs_);
+    if (keeps_ == std::string::npos && line_.controls)
+      checkcontrols(doc_, line_.number, piece, paragraphs_);
     if (!piece.empty()) shape_.add(piece, store_);
   }
 

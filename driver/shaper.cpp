@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/wrap.h"
+#include "foundation/byteclass.h"
 #include "foundation/utf8.h"
 
 namespace {
@@ -30,9 +31,12 @@ class tabexpander {
       waiting_.assign(part.substr(cut));
       part = part.substr(0, cut);
     }
-    const bool tabs = part.find('\t') != std::string_view::npos;
-    if (!tabs) {
+    if (part.find('\t') == std::string_view::npos) {
       // Only the columns count: an ASCII byte is one.
+      if (!holdshigh(part)) {
+        column_ += part.size();
+        return part;
+      }
       for (std::size_t k = 0; k < part.size(); ++column_) {
         k += static_cast<unsigned char>(part[k]) < 0x80
                  ? 1
