@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "conversion/cvtlist.h"
@@ -141,18 +142,24 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
   // The strings: a preview of a list file shows what the calculator would
   // hold of it; anything else is a source document.
   tdocument doc;
-  const std::unique_ptr<stringlist> list =
-      listfile ? std::unique_ptr<stringlist>(std::make_unique<keptlist>(readlist(inf)))
-               : std::make_unique<laidlist>(readdocument(inf, o, cvts, doc));
+  // Kept here, as the document is: the run ends without releasing them.
+  std::optional<keptlist> kept;
+  std::optional<laidlist> laid;
+  if (listfile) {
+    kept.emplace(readlist(inf));
+  } else {
+    laid.emplace(readdocument(inf, o, cvts, doc));
+  }
+  const stringlist& list = kept ? static_cast<const stringlist&>(*kept) : *laid;
   // Then one sink: the pages as the stack shows them, or the list itself.
   if (o.preview) {
     // A list file is sent as it stands, in its own form.
     const listform form = !listfile ? o.form : binarylist ? listform::binary : listform::transfer;
-    outf.writetext(preview(*list, glyphsof(cvts),
+    outf.writetext(preview(list, glyphsof(cvts),
                            o.shown == options::view::reader ? readerscreen : stackscreen, form));
     outf.endwrite();
   } else {
-    writelist(outf, *list, o.form);
+    writelist(outf, list, o.form);
   }
   warnings().report();
 
