@@ -62,17 +62,36 @@ void unconvertednotes::operator()(std::string_view source, long line, std::strin
   if (!told_) return;
   if (source_.empty()) source_ = source;
   if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
-  // A sequence is at most 4 bytes: they and the length make its key.
+  // A sequence is at most 4 bytes: they and the length make its key, never
+  // 0.
+  const auto* b = reinterpret_cast<const unsigned char*>(sequence.data());
   std::uint64_t key = sequence.size();
-  for (const char c : sequence) key = key << 8 | static_cast<unsigned char>(c);
-  const auto [at, added] = index_.try_emplace(key, sequences_.size());
-  if (added) {
-    sequences_.push_back({std::string(sequence), line, 0});
-  } else if (line < sequences_[at->second].first) {
-    sequences_[at->second].first = line;
+  switch (sequence.size()) {
+    case 4:
+      key = key << 32 | std::uint64_t{b[0]} << 24 | std::uint64_t{b[1]} << 16 |
+            std::uint64_t{b[2]} << 8 | b[3];
+      break;
+    case 3:
+      key = key << 24 | std::uint64_t{b[0]} << 16 | std::uint64_t{b[1]} << 8 | b[2];
+      break;
+    case 2:
+      key = key << 16 | std::uint64_t{b[0]} << 8 | b[1];
+      break;
+    default:
+      key = key << 8 | b[0];
   }
-  ++sequences_[at->second].count;
-  if (verbose_) places_.emplace_back(line, at->second);
+  // A text leaves the same few sequences again and again: the last one seen
+  // in each slot is found without the index.
+  recent& slot = recent_[(key * 0x9E3779B97F4A7C15u) >> 58];
+  if (slot.key != key) {
+    const auto [at, added] = index_.try_emplace(key, sequences_.size());
+    if (added) sequences_.push_back({std::string(sequence), line, 0});
+    slot = {key, at->second};
+  }
+  auto& seen = sequences_[slot.index];
+  if (line < seen.first) seen.first = line;
+  ++seen.count;
+  if (verbose_) places_.emplace_back(line, slot.index);
 }
 
 void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {

@@ -7,6 +7,7 @@
 #ifndef DRIVER_UNCONVERTED_H_
 #define DRIVER_UNCONVERTED_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ class unconvertednotes {
   // length.
   std::vector<sequence> sequences_;
   std::unordered_map<std::uint64_t, std::size_t> index_;
+  struct recent {
+    std::uint64_t key = 0;
+    std::size_t index = 0;
+  };
+  std::array<recent, 64> recent_{};
   // When verbose, every line a sequence was left at, and which.
   std::vector<std::pair<long, std::size_t>> places_;
 };
