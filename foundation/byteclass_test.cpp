@@ -12,8 +12,8 @@ TEST(ByteclassTest, FindsEachKindAnywhere) {
     bool high;
     bool control;
   };
-  const kind kinds[] = {{'a', false, false},   {'~', false, false},  {' ', false, false},
-                        {'\x1F', false, true}, {'\0', false, true},  {'\t', false, true},
+  const kind kinds[] = {{'a', false, false},   {'~', false, false},   {' ', false, false},
+                        {'\x1F', false, true}, {'\0', false, true},   {'\t', false, true},
                         {'\x7F', false, true}, {'\x80', true, false}, {'\xFF', true, false}};
   for (std::size_t n = 1; n <= 140; ++n) {
     for (std::size_t at = 0; at < n; ++at) {
