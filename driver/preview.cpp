@@ -1,7 +1,9 @@
 #include "driver/preview.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "document/listsize.h"
 #include "document/listwriter.h"
@@ -140,7 +142,21 @@ std::string preview(const stringlist& list, const glyphs& columns, screen shown,
     width = std::max(width, lines.back().columns);
   }
 
-  // Appended piece by piece: a list has thousands of rows.
+  // Each code's glyph as up to four bytes, copied whole into its row (none
+  // is longer: one character of UTF-8, or "\" and three digits).
+  struct cell {
+    std::array<char, 4> bytes;
+    std::size_t size;
+  };
+  std::array<cell, 256> cells{};
+  for (std::size_t code = 0; code < cells.size(); ++code) {
+    cells[code].size = std::min<std::size_t>(g.shown[code].size(), 4);
+    std::memcpy(cells[code].bytes.data(), g.shown[code].data(), cells[code].size);
+  }
+  constexpr std::string_view side = "│";
+  constexpr std::string_view mark = "…";
+  // A list has thousands of rows: each is written into room made for its
+  // longest form, then cut to what it took.
   std::string out;
   const std::string bottom = "└" + repeat("─", width) + "┘\n";
   for (std::size_t first = 0; first < strings.size(); first += pagesize) {
@@ -149,21 +165,29 @@ std::string preview(const stringlist& list, const glyphs& columns, screen shown,
     out.append("┌").append(label);
     out.append(repeat("─", width > labelwidth ? width - labelwidth : 0)).append("┐\n");
     for (std::size_t k = first; k < strings.size() && k < first + pagesize; ++k) {
-      std::size_t used = lines[k].columns;
-      out.append("│");
-      for (std::size_t c = 0; c < lines[k].codes; ++c) {
-        const std::string& shown = g.shown[static_cast<unsigned char>(strings[k][c])];
-        if (shown.size() == 1) {
-          out.push_back(shown[0]);
-        } else {
-          out.append(shown);
-        }
+      const shownline& line = lines[k];
+      const std::size_t used = line.columns + (line.marked ? 1 : 0);
+      const std::size_t pad = width - std::min(width, used);
+      const std::size_t at = out.size();
+      out.resize(at + 2 * side.size() + 4 * line.codes + mark.size() + pad + 1);
+      char* p = out.data() + at;
+      std::memcpy(p, side.data(), side.size());
+      p += side.size();
+      for (std::size_t c = 0; c < line.codes; ++c) {
+        const cell& glyph = cells[static_cast<unsigned char>(strings[k][c])];
+        std::memcpy(p, glyph.bytes.data(), 4);
+        p += glyph.size;
       }
-      if (lines[k].marked) {
-        out.append("…");
-        ++used;
+      if (line.marked) {
+        std::memcpy(p, mark.data(), mark.size());
+        p += mark.size();
       }
-      out.append(width - std::min(width, used), ' ').append("│\n");
+      std::memset(p, ' ', pad);
+      p += pad;
+      std::memcpy(p, side.data(), side.size());
+      p += side.size();
+      *p++ = '\n';
+      out.resize(static_cast<std::size_t>(p - out.data()));
     }
     out.append(bottom);
   }

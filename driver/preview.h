@@ -15,7 +15,8 @@
 #include "document/listformat.h"
 #include "document/smallfont.h"
 
-// What the preview shows for each calculator code, and in how many columns.
+// What the preview shows for each calculator code, and in how many columns;
+// each shown is at most 4 bytes.
 struct glyphs {
   std::string shown[256];
   std::size_t width[256];
