@@ -1,5 +1,7 @@
 #include "document/wrap.h"
 
+#include <algorithm>
+
 void wrapper::start(std::size_t later, bool split) {
   later_ = later == 0 ? width_ : later;
   split_ = split;
@@ -13,7 +15,12 @@ void wrapper::start(std::size_t later, bool split) {
 
 std::size_t wrapper::fit(std::size_t at) const {
   const std::size_t most = room();
-  std::size_t w = 0;
+  // Every byte before the first mended double quote shows one character.
+  const std::size_t plain =
+      mendsquotes(form_) ? std::min(held_.find(quote, at), held_.size()) : held_.size();
+  if (plain - at >= most) return at + most;
+  std::size_t w = plain - at;
+  at = plain;
   for (std::size_t c; at < held_.size() && w + (c = shownwidth(held_[at], form_)) <= most; ++at)
     w += c;
   return at;
