@@ -250,9 +250,9 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
       }
       marks[i / 64] |= static_cast<std::uint64_t>(found) << (i % 64);
     }
-    // Bytes past n were compared too.
+    // Bytes past n were compared too, but only in the word that holds n: a
+    // block begins below n.
     if (n % 64 != 0) marks[n / 64] &= (std::uint64_t{1} << (n % 64)) - 1;
-    for (std::size_t w = (n + 63) / 64; w < marks.size(); ++w) marks[w] = 0;
     return;
   }
 #endif
