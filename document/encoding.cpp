@@ -61,10 +61,11 @@ std::size_t wholecharacters(const unsigned char* p, bool& in1252) {
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b)))));
   };
-  const unsigned c0 = atleast(0xC0), e0 = atleast(0xE0), f0 = atleast(0xF0), f5 = atleast(0xF5);
-  const unsigned nolead = equal(0xC0) | equal(0xC1) | f5;
-  if (nolead != 0) return 0;
-  const unsigned two = c0 & ~e0, three = e0 & ~f0, four = f0;
+  const unsigned c0 = atleast(0xC0), c2 = atleast(0xC2), e0 = atleast(0xE0), f0 = atleast(0xF0),
+                 f5 = atleast(0xF5);
+  // C0, C1 and F5 to FF lead nothing.
+  if (((c0 & ~c2) | f5) != 0) return 0;
+  const unsigned two = c2 & ~e0, three = e0 & ~f0, four = f0;
   // Where continuation bytes must be: exactly there, as far as the 16 go.
   const unsigned expected = (two | three | four) << 1 | (three | four) << 2 | four << 3;
   if ((expected & 0xFFFF) != (high & ~c0)) return 0;

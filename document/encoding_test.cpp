@@ -85,7 +85,7 @@ TEST(EncodingTest, AgreesWithThePlainRule) {
                                           "\xC3",     "\xE2\x86",     "\x80",
                                           "\xBF",     "\xC0\x80",     "\xF5",
                                           "\xFF",     "\xC2\x81",     "\xC2\x9D",
-                                          "\xE9"};
+                                          "\xE9",     "\xC1\xBF"};
   for (int trial = 0; trial < 2000; ++trial) {
     std::vector<std::string> lines(1 + random() % 3);
     for (std::string& line : lines) {
