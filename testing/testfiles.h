@@ -5,6 +5,7 @@
 #define TESTING_TESTFILES_H_
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -14,11 +15,12 @@
 
 #include "testing/subprocess.h"
 
-// A path in the temporary directory unique to the running test.
+// A path in the temporary directory unique to the running test, and to this
+// process: two runs of the tests at once use folders of their own.
 inline std::string temppath(std::string_view name) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   return testing::TempDir() + info->test_suite_name() + "." + info->name() + "." +
-         std::string(name);
+         std::to_string(getpid()) + "." + std::string(name);
 }
 
 // Writes `bytes` to the file `path`, failing the test when it cannot.
