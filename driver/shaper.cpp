@@ -82,8 +82,8 @@ class tabexpander {
 
 // A line is read in parts: its tabs are turned into blanks, it is converted
 // up to the last byte that can be part of no key (the conversion of the rest
-// waits for more), and wrapped to the width as it goes; each piece is a body
-// line, stored as soon as it is settled.
+// waits for more) once enough of it waits, and wrapped to the width as it
+// goes; each piece is a body line, stored as soon as it is settled.
 class wrapshaper final : public lineshaper {
  public:
   wrapshaper(std::size_t width, listform form, bool joins, converter& convert,
@@ -106,6 +106,9 @@ class wrapshaper final : public lineshaper {
   }
   void add(std::string_view piece, const storeline& store) override {
     waiting_.append(tabs_.add(piece, false));
+    // Most lines come whole and are converted once, at their end; a longer
+    // one goes on as this much of it waits.
+    if (waiting_.size() < holdmost) return;
     const auto sync = std::find_if(waiting_.rbegin(), waiting_.rend(), [&](char c) {
       const auto b = static_cast<unsigned char>(c);
       return b < 0x80 && !convert_.incandidate(b);
@@ -137,6 +140,7 @@ class wrapshaper final : public lineshaper {
     };
   }
 
+  static constexpr std::size_t holdmost = 1 << 16;
   const std::size_t width_;
   const bool joins_;
   std::string indent_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/wrap.h"
+#include "foundation/shown.h"
 #include "foundation/warnings.h"
 #include "testing/memchannel.h"
 #include "testing/tables.h"
@@ -89,6 +90,29 @@ TEST(ShaperTest, PartsShapeAsTheWholeLine) {
         expected.push_back(std::to_string(line) + ":" + p.substr(0, maxline));
     }
     EXPECT_EQ(shapebody(cvts, width, source, 1 + random() % 9), expected) << trial;
+  }
+  warnings().take();
+}
+
+// A line longer than the shaper holds before converting (64 KiB) is converted
+// in parts, each ending at a byte no key holds, and shapes as it would whole:
+// random lines, and two that hold no such byte, one of which a cut anywhere
+// else would split between the two bytes of a key.
+TEST(ShaperTest, LongLinesShapeAsTheWholeLine) {
+  randomtext text(27, std::string("ab \t\"\xCF\x80\xE2\x86\x92", 10));
+  std::mt19937& random = text.random;
+  const tcvtlist cvts = maketable({{"a b", 130}, {"\xCF\x80", 135}, {"b", 131}, {"ba", 132}});
+  for (int trial = 0; trial < 6; ++trial) {
+    const std::size_t width = minwrap + random() % 20;
+    std::string t = trial < 2 ? std::string(1 + trial, 'a') + repeat("ba", 100000)
+                              : text((1 << 16) + random() % 5000);
+    for (char& c : t)
+      if (c == '[') c = 'a';
+    std::vector<std::string> expected;
+    for (const std::string& p : wholeshaped(cvts, t, width, listform::transfer))
+      expected.push_back("2:" + p.substr(0, maxline));
+    const std::size_t buffer = trial % 3 == 2 ? 1 + random() % 9 : textfile::defaultbuffer;
+    EXPECT_EQ(shapebody(cvts, width, "[A]\r\n" + t + "\r\n", buffer), expected) << trial;
   }
   warnings().take();
 }
