@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "document/listreader.h"
+#include "foundation/byteclass.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,6 +53,11 @@ std::size_t nextchanged(std::string_view text, std::size_t from) {
 void appendtransfertext(std::string& out, std::string_view text, bool escape) {
   std::size_t from = 0;
   if (escape) {
+    // A text of ASCII without a quote or a backslash is written as it is.
+    if (!holdshigh(text) && nextchanged(text, 0) == text.size()) {
+      out.append(text);
+      return;
+    }
     // Every byte's escape, 4 bytes copied and as many kept as it has; the
     // bytes written as they are, 16 at a time up to the next that is not.
     const std::size_t start = out.size();
