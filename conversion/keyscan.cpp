@@ -136,12 +136,17 @@ int keyscan::makenode(int k, bool bybyte) {
   return made;
 }
 
-std::uint32_t keyscan::candidateanswer(answerkind kind, std::size_t length, int first) const {
-  const entryinfo& e = entries_[static_cast<std::size_t>(first)];
-  std::uint32_t a = kind | static_cast<std::uint32_t>(length) << answerlengthshift;
+std::uint32_t keyscan::candidatebits(const entryinfo& e, std::size_t length, int first) {
+  // The key begins with the candidate, so equal lengths mean equal keys.
+  std::uint32_t a = static_cast<std::uint32_t>(first) << answerindexshift;
   if (e.length == length) a |= answeriskey;
   if (e.size == 1) a |= answersingle | std::uint32_t{e.code} << answercodeshift;
-  return a | static_cast<std::uint32_t>(first) << answerindexshift;
+  return a;
+}
+
+std::uint32_t keyscan::candidateanswer(answerkind kind, std::size_t length, int first) const {
+  return kind | static_cast<std::uint32_t>(length) << answerlengthshift |
+         candidatebits(entries_[static_cast<std::size_t>(first)], length, first);
 }
 
 std::uint32_t keyscan::answerfor(int node, int depth, int next) const {
@@ -358,13 +363,8 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
         std::size_t len = a >> answerlengthshift & 3;
         if ((a & answerkindmask) == walk) {
           const auto [walked, hit] = t.longestat(T + i, std::min(maxkey, n - i));
-          const entryinfo& e = t.entries[static_cast<std::size_t>(hit)];
           len = walked;
-          // The key begins with the candidate, so equal lengths mean equal
-          // keys.
-          a = static_cast<std::uint32_t>(hit) << answerindexshift;
-          if (e.length == len) a |= answeriskey;
-          if (e.size == 1) a |= answersingle | std::uint32_t{e.code} << answercodeshift;
+          a = candidatebits(t.entries[static_cast<std::size_t>(hit)], len, hit);
         }
         if ((a & answeriskey) != 0) {
           const std::size_t count = i - copied;

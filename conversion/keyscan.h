@@ -108,7 +108,10 @@ class keyscan {
   // The answer for a byte after `node`, of depth `depth` (1 or 2), by which
   // its child is `next` (-1 for none).
   std::uint32_t answerfor(int node, int depth, int next) const;
-  // The answer of a candidate `length` bytes long whose entry is `first`.
+  // Of a candidate `length` bytes long whose entry, `first`, is e: whether
+  // it is the key, the code, the entry (the walk gives longer lengths than
+  // an answer holds); and its whole answer.
+  static std::uint32_t candidatebits(const entryinfo& e, std::size_t length, int first);
   std::uint32_t candidateanswer(answerkind kind, std::size_t length, int first) const;
   // Gives `node` its row of answers; sets the answer for `byte` in it.
   void makeanswers(int node, int depth);
