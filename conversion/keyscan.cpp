@@ -328,7 +328,9 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
   }
   const tables t = view();
   // The result is as long as the text unless replacements are longer than
-  // their keys; out is kept `slack` bytes longer than what is written next.
+  // their keys. out always has room for the rest of the text copied as it
+  // is, and `slack` bytes more: a one-code replacement takes no more room
+  // than its key, so only a replacement text needs a look at it.
   // Locals only, no lambdas capturing them: a byte stored through s could
   // alias anything whose address is taken.
   std::size_t size = n + slack;
@@ -371,7 +373,8 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
           const entryinfo* e =
               (a & answersingle) != 0 ? nullptr : &t.entries[a >> answerindexshift];
           const std::size_t replaced = e == nullptr ? 1 : e->size;
-          if (sp + count + replaced + slack > size) s = grow(out, size, sp + count + replaced);
+          if (e != nullptr && sp + count + replaced + (n - i - len) + slack > size)
+            s = grow(out, size, sp + count + replaced + (n - i - len));
           copyrun(s + sp, T + copied, count, sp, unconverted);
           sp += count;
           if (e == nullptr) {
@@ -387,7 +390,6 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
     }
   }
   if (copied < n) {
-    if (sp + (n - copied) + slack > size) s = grow(out, size, sp + (n - copied));
     copyrun(s + sp, T + copied, n - copied, sp, unconverted);
     sp += n - copied;
   }
