@@ -87,7 +87,13 @@ void appendtransfertext(std::string& out, std::string_view text, bool escape) {
     out.resize(static_cast<std::size_t>(p - out.data()));
     from = text.size();
   } else {
-    for (std::size_t k = nextchanged(text, 0); k < text.size(); k = nextchanged(text, from)) {
+    // The next quote is looked for again only once it is passed; a
+    // backslash only up to it.
+    std::size_t q = std::min(text.find(quote), text.size());
+    for (;;) {
+      if (q < from) q = std::min(text.find(quote, from), text.size());
+      const std::size_t k = std::min(text.substr(0, q).find('\\', from), q);
+      if (k == text.size()) break;
       out.append(text.substr(from, k - from));
       from = k + 1;
       if (text[k] == quote) {
