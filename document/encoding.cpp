@@ -63,15 +63,16 @@ std::size_t wholecharacters(const unsigned char* p, bool& in1252) {
   };
   const unsigned c0 = atleast(0xC0), c2 = atleast(0xC2), e0 = atleast(0xE0), f0 = atleast(0xF0),
                  f5 = atleast(0xF5);
-  // C0, C1 and F5 to FF lead nothing.
+  // C0, C1 and F5 to FF lead nothing; every other byte of C0 and above
+  // leads a character of 2 bytes or more, of E0 and above of 3 or more, of
+  // F0 and above of 4.
   if (((c0 & ~c2) | f5) != 0) return 0;
-  const unsigned two = c2 & ~e0, three = e0 & ~f0, four = f0;
   // Where continuation bytes must be: exactly there, as far as the 16 go.
-  const unsigned expected = (two | three | four) << 1 | (three | four) << 2 | four << 3;
+  const unsigned expected = c0 << 1 | e0 << 2 | f0 << 3;
   if ((expected & 0xFFFF) != (high & ~c0)) return 0;
   // The characters that go on past the 16 are left from the first one's
   // lead byte on.
-  const unsigned past = (two & 0x8000) | (three & 0xC000) | (four & 0xE000);
+  const unsigned past = (c0 & 0x8000) | (e0 & 0xC000) | (f0 & 0xE000);
   const std::size_t whole = past == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(past));
   if (in1252) {
     unsigned lacking = 0;
