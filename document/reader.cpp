@@ -53,10 +53,11 @@ struct sourceline {
 };
 
 // Reads one line into `line` and the buffer. A body line (not empty, not a
-// header) is also handed to `body` piece by piece when given: body(piece,
-// first) for each, `first` true for its first.
+// header) is also handed to `body` piece by piece: body(piece, first) for
+// each, `first` true for its first.
+template <class Body>
 void readinto(textfile& inf, encodingcheck& encoding, sourceline& line, linestr& stbuff,
-              const std::function<void(std::string_view piece, bool first)>& body = {}) {
+              Body&& body) {
   line.number = inf.nextline();
   line.length = 0;
   line.controls = false;
@@ -66,7 +67,7 @@ void readinto(textfile& inf, encodingcheck& encoding, sourceline& line, linestr&
     const byteclasses classes = classify(piece);
     if (classes.high || encoding.pending()) encoding.add(piece, line.number);
     line.controls = line.controls || classes.control;
-    if (line.length == 0) isbody = body && piece[0] != '[';
+    if (line.length == 0) isbody = piece[0] != '[';
     const std::size_t take = std::min(piece.size(), maxline - stbuff.len);
     std::memcpy(stbuff.data + stbuff.len, piece.data(), take);
     stbuff.len = static_cast<std::uint8_t>(stbuff.len + take);
