@@ -31,7 +31,7 @@ void BM_ConvertLargestDocument(benchmark::State& state) {
     state.ResumeTiming();
     cvtbody(
         cvts, bodylist, [](int, std::string_view) {}, [](int) {});
-    benchmark::DoNotOptimize(bodylist.at(0).info.len);
+    benchmark::DoNotOptimize(bodylist.at(0).info.view().size());
   }
   const double bytes = static_cast<double>(lines) * maxline;
   state.SetBytesProcessed(state.iterations() * static_cast<long>(bytes));

@@ -263,7 +263,7 @@ class sectionreader {
       extractname(stbuff_);
       fresh_ = false;
       auto indexp = std::make_unique<tindex>();
-      indexp->info = stbuff_;
+      indexp->info.assign(stbuff_.view());
       readbody(*indexp);
       doc_.indexlist.append(std::move(indexp), doc_.source, inf_.line());
       doc_.sectionline.push_back(headerline_);

@@ -4,7 +4,8 @@
 // (std::make_unique<T>() value-initialises it), filled by its creator, and
 // handed to a list (foundation/tlist.h), which owns it from then on until the
 // list is destroyed; or the list makes it, zero-filled too, in its own
-// storage, for its creator to fill. Records add no behaviour of their own.
+// storage, for its creator to fill, its text then kept in the list's arena
+// (foundation/storedtext.h). Records add no behaviour of their own.
 //
 //   tline   one stored text: a body line, or (as a tindex) a section name
 //   tindex  a tline with the number of body lines stored for the section
@@ -16,6 +17,7 @@
 #ifndef FOUNDATION_RECORDS_H_
 #define FOUNDATION_RECORDS_H_
 
+#include "foundation/storedtext.h"
 #include "foundation/textstring.h"
 
 struct tobject {
@@ -23,7 +25,7 @@ struct tobject {
 };
 
 struct tline : tobject {
-  linestr info;
+  storedtext info;
 };
 
 struct tindex : tline {

@@ -35,6 +35,7 @@ class tlist {
     what_ = other.what_;
     items_ = std::move(other.items_);
     blocks_ = std::move(other.blocks_);
+    texts_ = std::move(other.texts_);
     used_ = std::exchange(other.used_, blocksize);
     return *this;
   }
@@ -52,11 +53,15 @@ class tlist {
   // Puts a new record, zero-filled as std::make_unique<T>() makes one, after
   // the last element, and gives it to be filled. It is made in the list's
   // own storage, blocks of many records: a document's lines come by the
-  // thousand, and an allocation each would cost more than filling them.
-  // Stops as append does.
+  // thousand, and an allocation each would cost more than filling them. A
+  // text record keeps its text in the list's arena. Stops as append does.
   T& emplace(std::string_view name = {}, long line = 0) {
     T* record = std::construct_at(place(name, line));
     items_.emplace_back(record, release{false});
+    if constexpr (std::is_base_of_v<tline, T>) {
+      if (!texts_) texts_ = std::make_unique<textarena>();
+      record->info.keepin(*texts_);
+    }
     return *record;
   }
   // Puts a copy of `record` after the last element, made in the list's own
@@ -95,6 +100,7 @@ class tlist {
     std::vector<std::unique_ptr<T, release>>().swap(items_);
     for (T* block : blocks_) std::allocator<T>().deallocate(block, blocksize);
     blocks_.clear();
+    texts_.reset();
     used_ = blocksize;
   }
 
@@ -149,6 +155,9 @@ class tlist {
   std::vector<std::unique_ptr<T, release>> items_;
   std::vector<T*> blocks_;
   std::size_t used_ = blocksize;  // records made in the last block
+  // The texts of the records made here; apart, so that they stay where they
+  // are when the list moves.
+  std::unique_ptr<textarena> texts_;
 };
 
 #endif  // FOUNDATION_TLIST_H_
