@@ -34,6 +34,7 @@ class tlist {
     destroy();
     what_ = other.what_;
     items_ = std::move(other.items_);
+    owned_ = std::move(other.owned_);
     blocks_ = std::move(other.blocks_);
     texts_ = std::move(other.texts_);
     used_ = std::exchange(other.used_, blocksize);
@@ -47,7 +48,8 @@ class tlist {
   // `line` of the file `name` being read, when given.
   void append(std::unique_ptr<T> record, std::string_view name = {}, long line = 0) {
     if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason(name, line));
-    items_.emplace_back(record.release(), release{true});
+    keep(record.get(), true);
+    record.release();
   }
 
   // Puts a new record, zero-filled as std::make_unique<T>() makes one, after
@@ -57,7 +59,7 @@ class tlist {
   // text record keeps its text in the list's arena. Stops as append does.
   T& emplace(std::string_view name = {}, long line = 0) {
     T* record = std::construct_at(place(name, line));
-    items_.emplace_back(record, release{false});
+    keep(record, false);
     if constexpr (std::is_base_of_v<tline, T>) {
       if (!texts_) texts_ = std::make_unique<textarena>();
       record->info.keepin(*texts_);
@@ -67,7 +69,7 @@ class tlist {
   // Puts a copy of `record` after the last element, made in the list's own
   // storage as emplace makes one. Stops as append does.
   void append(const T& record, std::string_view name = {}, long line = 0) {
-    items_.emplace_back(std::construct_at(place(name, line), record), release{false});
+    keep(std::construct_at(place(name, line), record), false);
   }
 
   // The element at a 0-based position. Stops with 213 outside 0..count()-1.
@@ -82,22 +84,29 @@ class tlist {
   // nullptr. test is not called after the first that holds.
   template <class Test>
   T* firstthat(Test&& test) const {
-    for (const auto& item : items_)
-      if (test(*item)) return item.get();
+    for (T* item : items_)
+      if (test(*item)) return item;
     return nullptr;
   }
 
   // Calls action(element) on every element in position order.
   template <class Action>
   void foreach(Action&& action) const {
-    for (const auto& item : items_) action(*item);
+    for (T* item : items_) action(*item);
   }
 
   // Destroys every element in position order, then the storage; the list is
   // empty afterwards.
   void destroy() {
-    for (auto& item : items_) item.reset();
-    std::vector<std::unique_ptr<T, release>>().swap(items_);
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+      if (owned_[k]) {
+        delete items_[k];
+      } else {
+        std::destroy_at(items_[k]);
+      }
+    }
+    std::vector<T*>().swap(items_);
+    std::vector<bool>().swap(owned_);
     for (T* block : blocks_) std::allocator<T>().deallocate(block, blocksize);
     blocks_.clear();
     texts_.reset();
@@ -137,22 +146,25 @@ class tlist {
     return blocks_.back() + used_++;
   }
 
-  // An element appended whole is deleted; one made in a block only
-  // destroyed, the block released with the list.
-  struct release {
-    bool owned;
-    void operator()(T* record) const {
-      if (owned) {
-        delete record;
-      } else {
-        std::destroy_at(record);
-      }
+  // Puts `record` last; `owned` for one appended whole, which is deleted
+  // with the list, where one made in a block is only destroyed, the block
+  // released with the list. Room for both first, so that a record is never
+  // held half.
+  void keep(T* record, bool owned) {
+    if (items_.size() == items_.capacity()) {
+      items_.reserve(2 * items_.size() + 16);
+      owned_.reserve(items_.capacity());
     }
-  };
+    items_.push_back(record);
+    owned_.push_back(owned);
+  }
   static constexpr std::size_t blocksize = 256;
 
   std::string_view what_;
-  std::vector<std::unique_ptr<T, release>> items_;
+  // The elements, and which were appended whole: a bit each rather than a
+  // deleter beside every pointer, as a document holds thousands.
+  std::vector<T*> items_;
+  std::vector<bool> owned_;
   std::vector<T*> blocks_;
   std::size_t used_ = blocksize;  // records made in the last block
   // The texts of the records made here; apart, so that they stay where they
