@@ -262,10 +262,14 @@ class sectionreader {
       if (fresh_ && beginsheader(stbuff_)) checkheader(doc_, headerline_, stbuff_);
       extractname(stbuff_);
       fresh_ = false;
-      auto indexp = std::make_unique<tindex>();
-      indexp->info.assign(stbuff_.view());
-      readbody(*indexp);
-      doc_.indexlist.append(std::move(indexp), doc_.source, inf_.line());
+      // The section's record is made in the list once its body is read, as
+      // it is counted; its name is kept until then.
+      const linestr name = stbuff_;
+      tindex counted{};
+      readbody(counted);
+      tindex& indexp = doc_.indexlist.emplace(doc_.source, inf_.line());
+      indexp.info.assign(name.view());
+      indexp.lines = counted.lines;
       doc_.sectionline.push_back(headerline_);
     } while (!inf_.eof());
     if (fresh_ && beginsheader(stbuff_)) {

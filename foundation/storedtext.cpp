@@ -12,9 +12,12 @@ void textarena::newblock() {
 
 void storedtext::grow(std::string_view s) {
   // The old bytes stay until the new ones are copied: s may be part of them.
-  char* fresh = arena_ != nullptr ? arena_->take(s.size()) : new char[s.size()];
-  std::memcpy(fresh, s.data(), s.size());
-  if (arena_ == nullptr) delete[] bytes_;
-  bytes_ = fresh;
-  room_ = static_cast<std::uint8_t>(s.size());
+  const std::size_t n = header + s.size();
+  unsigned char* fresh =
+      arena_ != nullptr ? reinterpret_cast<unsigned char*>(arena_->take(n)) : new unsigned char[n];
+  fresh[length] = static_cast<unsigned char>(s.size());
+  fresh[room] = static_cast<unsigned char>(s.size());
+  std::memcpy(fresh + header, s.data(), s.size());
+  if (arena_ == nullptr) delete[] held_;
+  held_ = fresh;
 }

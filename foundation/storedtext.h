@@ -41,7 +41,9 @@ class textarena {
 
 // A text of at most 255 bytes (maxline). Storing a longer value keeps only
 // the first bytes; bytes are 8-bit and never translated. A copy holds bytes
-// of its own, so that a text changes only through itself.
+// of its own, so that a text changes only through itself. Its length and its
+// room are the two bytes before its own, so that a record holds no more
+// than two pointers for it.
 class storedtext {
  public:
   storedtext() = default;
@@ -51,7 +53,7 @@ class storedtext {
     return *this;
   }
   ~storedtext() {
-    if (arena_ == nullptr) delete[] bytes_;
+    if (arena_ == nullptr) delete[] held_;
   }
 
   // Keeps the first 255 bytes of s, which may be part of this text: where
@@ -59,25 +61,30 @@ class storedtext {
   // of a document is stored so.
   void assign(std::string_view s) {
     const std::size_t n = std::min(s.size(), maxline);
-    if (n > room_) {
+    if (held_ == nullptr || n > held_[room]) {
       grow(s.substr(0, n));
-    } else if (n > 0) {
-      std::memmove(bytes_, s.data(), n);
+      return;
     }
-    len_ = static_cast<std::uint8_t>(n);
+    if (n > 0) std::memmove(held_ + header, s.data(), n);
+    held_[length] = static_cast<unsigned char>(n);
   }
-  std::string_view view() const { return {bytes_, len_}; }
+  std::string_view view() const {
+    if (held_ == nullptr) return {};
+    return {reinterpret_cast<const char*>(held_ + header), held_[length]};
+  }
   // From now on the text takes its room in `arena`, which outlives it. For
   // a text that has none yet.
   void keepin(textarena& arena) { arena_ = &arena; }
 
  private:
+  static constexpr std::size_t length = 0;
+  static constexpr std::size_t room = 1;
+  static constexpr std::size_t header = 2;
   // Puts s, longer than the room the text has, in new room.
   void grow(std::string_view s);
 
-  char* bytes_ = nullptr;
-  std::uint8_t len_ = 0;
-  std::uint8_t room_ = 0;
+  // The length, the room, then the bytes; none for a text never stored.
+  unsigned char* held_ = nullptr;
   textarena* arena_ = nullptr;
 };
 
