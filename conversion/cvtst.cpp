@@ -9,17 +9,21 @@ std::string_view sequenceat(std::string_view text, std::size_t at) {
   return text.substr(at, std::max<std::size_t>(1, utf8sequence(text, at)));
 }
 
-std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left) {
+std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<leftrun>& left) {
   // One buffer for every line, so that converting stores no new memory.
   thread_local std::string converted;
   const std::string_view result = cvtline(PC, P.info.view(), converted, left);
   if (result.data() != P.info.view().data()) P.info.assign(result);
-  if (result.size() > maxline) std::erase_if(left, [](std::size_t at) { return at >= maxline; });
+  if (result.size() > maxline) {
+    // The runs of the kept bytes only.
+    std::erase_if(left, [](const leftrun& run) { return run.at >= maxline; });
+    if (!left.empty()) left.back().count = std::min(left.back().count, maxline - left.back().at);
+  }
   return result.size();
 }
 
 std::string_view cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
-                         std::vector<std::size_t>& left) {
+                         std::vector<leftrun>& left) {
   left.clear();
   return PC.scan().convert(line, out, left);
 }

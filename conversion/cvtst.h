@@ -8,12 +8,14 @@
 #ifndef CONVERSION_CVTST_H_
 #define CONVERSION_CVTST_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversion/cvtlist.h"
+#include "conversion/keyscan.h"
 #include "foundation/records.h"
 
 // The UTF-8 sequence that starts at `at` in `text`, or its one byte when none
@@ -22,25 +24,26 @@ std::string_view sequenceat(std::string_view text, std::size_t at);
 
 // Converts the `info` of one record with the table PC, keeping the first 255
 // bytes of the result, and gives the length of the whole result. `left`
-// receives the position in the kept text of every byte of 128 or above that
-// was copied rather than given by the table.
-std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<std::size_t>& left);
+// receives where the kept text holds bytes of 128 or above that were copied
+// rather than given by the table, in runs.
+std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<leftrun>& left);
 
 // Converts a text of any length, as cvtst does, and gives the result: `line`
 // itself when none of its bytes begins a key, else `out`, which holds it.
 std::string_view cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
-                         std::vector<std::size_t>& left);
+                         std::vector<leftrun>& left);
 
 // Calls f(sequence) for each UTF-8 sequence or lone byte of `text` that holds
-// one of the positions `left` gives, in order, once each.
+// one of the bytes the runs `left` give, in order, once each.
 template <class F>
-void foreachleft(std::string_view text, const std::vector<std::size_t>& left, F&& f) {
+void foreachleft(std::string_view text, const std::vector<leftrun>& left, F&& f) {
   std::size_t covered = 0;
-  for (const std::size_t at : left) {
-    if (at < covered) continue;
-    const std::string_view sequence = sequenceat(text, at);
-    f(sequence);
-    covered = at + sequence.size();
+  for (const leftrun& run : left) {
+    for (std::size_t at = std::max(run.at, covered); at < run.at + run.count; at = covered) {
+      const std::string_view sequence = sequenceat(text, at);
+      f(sequence);
+      covered = at + sequence.size();
+    }
   }
 }
 
@@ -52,7 +55,7 @@ void foreachleft(std::string_view text, const std::vector<std::size_t>& left, F&
 template <class L, class Unconverted, class Cut>
 void cvtbody(const tcvtlist& PC, L& P, Unconverted&& unconverted, Cut&& cut) {
   int position = 0;
-  std::vector<std::size_t> left;
+  std::vector<leftrun> left;
   P.foreach([&](tline& record) {
     const std::size_t length = cvtst(PC, record, left);
     if (length > maxline) cut(position);

@@ -17,9 +17,17 @@ std::string convert(const std::vector<entry>& entries, const std::string& text) 
   const tcvtlist PC = maketable(entries);
   tline line{};
   line.info.assign(text);
-  std::vector<std::size_t> left;
+  std::vector<leftrun> left;
   cvtst(PC, line, left);
   return std::string(line.info.view());
+}
+
+// Every position the runs hold, in order.
+std::vector<std::size_t> positions(const std::vector<leftrun>& left) {
+  std::vector<std::size_t> at;
+  for (const leftrun& run : left)
+    for (std::size_t k = 0; k < run.count; ++k) at.push_back(run.at + k);
+  return at;
 }
 
 TEST(CvtstTest, Converts) {
@@ -118,7 +126,7 @@ TEST(CvtstTest, LongResultIsCutInTheRecord) {
   tline line{};
   const std::string text = std::string(200, 'a') + "\xCF\x80";
   line.info.assign(text);
-  std::vector<std::size_t> left;
+  std::vector<leftrun> left;
   EXPECT_EQ(cvtst(PC, line, left), 602u);
   std::string xyz;
   for (int k = 0; k < 85; ++k) xyz += "xyz";
@@ -154,18 +162,18 @@ TEST(CvtstTest, AgreesWithPlainReference) {
         tline line{};
         line.info.assign(T);
         converted want = reference(PC, T);
-        std::vector<std::size_t> left;
+        std::vector<leftrun> left;
         ASSERT_EQ(cvtst(PC, line, left), want.text.size()) << trial << " " << c;
         want.text.resize(std::min(want.text.size(), maxline));
         std::erase_if(want.left, [](std::size_t at) { return at >= maxline; });
-        ASSERT_EQ(left, want.left) << trial << " " << c;
+        ASSERT_EQ(positions(left), want.left) << trial << " " << c;
         ASSERT_EQ(hexbytes(line.info.view()), hexbytes(want.text)) << trial << " " << c;
         // A text of any length, keys across the marking windows included.
         const std::string longer = text(random() % 900);
         const converted wantlonger = reference(PC, longer);
         std::string out;
         const std::string_view got = cvtline(PC, longer, out, left);
-        ASSERT_EQ(left, wantlonger.left) << trial << " " << c;
+        ASSERT_EQ(positions(left), wantlonger.left) << trial << " " << c;
         ASSERT_EQ(hexbytes(got), hexbytes(wantlonger.text)) << trial << " " << c;
       }
     }
@@ -191,7 +199,7 @@ TEST(CvtstTest, LargeTablesAgreeWithPlainReference) {
     const tcvtlist PC = maketable(entries);
     for (int c = 0; c < 20; ++c) {
       const std::string T = text(random() % 200);
-      std::vector<std::size_t> left;
+      std::vector<leftrun> left;
       std::string out;
       const std::string_view got = cvtline(PC, T, out, left);
       ASSERT_EQ(hexbytes(got), hexbytes(reference(PC, T).text)) << trial << " " << c;

@@ -11,11 +11,17 @@
 
 namespace {
 
-// Appends base + k for each bit k of `bits`: few, and rare.
-[[gnu::noinline]] void notebits(std::uint32_t bits, std::size_t base,
-                                std::vector<std::size_t>& out) {
-  for (; bits != 0; bits &= bits - 1)
-    out.push_back(base + static_cast<std::size_t>(__builtin_ctz(bits)));
+// Appends a run from base + k for each run of set bits from bit k of
+// `bits`: few, and rare.
+[[gnu::noinline]] void notebits(std::uint32_t bits, std::size_t base, std::vector<leftrun>& out) {
+  while (bits != 0) {
+    const auto start = static_cast<unsigned>(__builtin_ctz(bits));
+    // The set bits from `start` on, with zeros above bit 31.
+    const std::uint64_t from = bits >> start;
+    out.push_back({base + start, static_cast<std::size_t>(__builtin_ctzll(~from))});
+    // Adding the run's lowest bit clears the run.
+    bits &= bits + (bits & (0u - bits));
+  }
 }
 
 // The bytes of 128 and above among the n (at most 32) at p, as bits; p is
@@ -56,7 +62,7 @@ inline int keyscan::tables::child(int node, unsigned char b) const {
 // the text, not from the bytes just stored). Most runs are short: those are
 // copied as one block of `slack` bytes, both sides having room.
 inline void keyscan::copyrun(unsigned char* to, const unsigned char* from, std::size_t count,
-                             std::size_t at, std::vector<std::size_t>& unconverted) {
+                             std::size_t at, std::vector<leftrun>& unconverted) {
   static_assert(slack == 32, "highbits takes 32 bytes");
   if (count <= slack) {
     std::memcpy(to, from, slack);
@@ -315,7 +321,7 @@ keyscan::candidate keyscan::paddedwalk(tables t, const unsigned char* text, std:
 // Converts the n bytes of T into out, or gives false, out untouched, when T
 // is its own result. T is readable `slack` bytes past n.
 bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
-                  std::vector<std::size_t>& unconverted) const {
+                  std::vector<leftrun>& unconverted) const {
   // A text whose bytes begin no key, as most lines of a document, is its own
   // result: only its bytes of 128 and above are noted.
   std::array<std::uint64_t, 4> first;
@@ -398,7 +404,7 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
 }
 
 std::string_view keyscan::convert(std::string_view text, std::string& out,
-                                  std::vector<std::size_t>& unconverted) const {
+                                  std::vector<leftrun>& unconverted) const {
   // When every key begins beyond ASCII, an ASCII text is its own result.
   if (asciifirsts_ == 0 && !holdshigh(text)) return text;
   const std::size_t n = text.size();

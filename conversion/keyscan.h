@@ -29,6 +29,15 @@
 
 #include "foundation/records.h"
 
+// `count` bytes of 128 and above from `at` of a converted text, copied rather
+// than given by the table. A text's runs come in order, and a run may end
+// where the next begins.
+struct leftrun {
+  std::size_t at;
+  std::size_t count;
+  bool operator==(const leftrun&) const = default;
+};
+
 class keyscan {
  public:
   keyscan() { makenode(0, true); }
@@ -46,10 +55,10 @@ class keyscan {
 
   // Converts `text` by the greedy rule and gives the result: `text` itself
   // when none of its bytes begins a key, else `out`, which is resized to it.
-  // Appends to `unconverted` the position in the result of every byte of
-  // 128 and above that was copied rather than given by the table.
+  // Appends to `unconverted` where the result holds bytes of 128 and above
+  // that were copied rather than given by the table, in runs.
   std::string_view convert(std::string_view text, std::string& out,
-                           std::vector<std::size_t>& unconverted) const;
+                           std::vector<leftrun>& unconverted) const;
 
  private:
   static constexpr std::size_t fewfirsts = 8;
@@ -123,9 +132,9 @@ class keyscan {
                     std::array<std::uint64_t, 4>& marks) const;
   // False, `out` untouched, when the text is its own result.
   bool run(const unsigned char* T, std::size_t n, std::string& out,
-           std::vector<std::size_t>& unconverted) const;
+           std::vector<leftrun>& unconverted) const;
   static void copyrun(unsigned char* to, const unsigned char* from, std::size_t count,
-                      std::size_t at, std::vector<std::size_t>& unconverted);
+                      std::size_t at, std::vector<leftrun>& unconverted);
   static unsigned char* grow(std::string& out, std::size_t& size, std::size_t need);
   // The child of `node` by byte b, made for entry k when there is none.
   int makechild(int node, unsigned char b, int k);

@@ -37,7 +37,7 @@ class converter {
   const tcvtlist& cvts_;
   unconvertednotes unconverted_;
   std::string converted_;
-  std::vector<std::size_t> left_;
+  std::vector<leftrun> left_;
 };
 
 #endif  // DRIVER_CONVERTER_H_

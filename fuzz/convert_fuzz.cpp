@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   tline line{};
   line.info.assign(text);
-  std::vector<std::size_t> left;
+  std::vector<leftrun> left;
   const std::size_t length = cvtst(*cvts, line, left);
   std::string out;
   const std::string_view whole = cvtline(*cvts, text, out, left);

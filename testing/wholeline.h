@@ -76,7 +76,7 @@ inline std::vector<std::string> wholewrapped(std::string_view line, std::size_t 
 inline std::vector<std::string> wholeshaped(const tcvtlist& PC, std::string_view line,
                                             std::size_t width, listform form) {
   std::string out;
-  std::vector<std::size_t> left;
+  std::vector<leftrun> left;
   const std::string expanded = wholeexpanded(line);
   return wholewrapped(cvtline(PC, expanded, out, left), width, form);
 }
