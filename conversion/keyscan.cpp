@@ -319,7 +319,7 @@ keyscan::candidate keyscan::paddedwalk(tables t, const unsigned char* text, std:
 }
 
 // Converts the n bytes of T into out, or gives false, out untouched, when T
-// is its own result. T is readable `slack` bytes past n.
+// is its own result. T is readable `slack` bytes past n, which are 0.
 bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
                   std::vector<leftrun>& unconverted) const {
   // A text whose bytes begin no key, as most lines of a document, is its own
@@ -358,37 +358,33 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
         const std::size_t at = window + 64 * w + static_cast<std::size_t>(__builtin_ctzll(m));
         if (at < i) continue;
         i = at;
-        // The candidate from the answers while the text has four bytes
-        // more, the most a found answer reads; else from the walk.
-        std::uint32_t a = walk;
-        if (n - i >= 4) {
-          const unsigned char* p = T + i;
-          a = t.answers[static_cast<std::size_t>(t.rootanswers[p[0]]) * 256 + p[1]];
-          if ((a & answerkindmask) == goon)
-            a = t.answers[static_cast<std::size_t>(a >> answerindexshift) * 256 + p[2]];
-          if ((a & answerkindmask) == foundifnext && p[a >> answerlengthshift & 3] == 0) a = walk;
-        }
+        // The candidate from the answers. Past the text they read its
+        // margin's 0 bytes, for which the answer is always the walk, which
+        // reads no further than the text.
+        const unsigned char* p = T + i;
+        std::uint32_t a = t.answers[static_cast<std::size_t>(t.rootanswers[p[0]]) * 256 + p[1]];
+        if ((a & answerkindmask) == goon)
+          a = t.answers[static_cast<std::size_t>(a >> answerindexshift) * 256 + p[2]];
+        if ((a & answerkindmask) == foundifnext && p[a >> answerlengthshift & 3] == 0) a = walk;
         std::size_t len = a >> answerlengthshift & 3;
         if ((a & answerkindmask) == walk) {
-          const auto [walked, hit] = t.longestat(T + i, std::min(maxkey, n - i));
+          const auto [walked, hit] = t.longestat(p, std::min(maxkey, n - i));
           len = walked;
           a = candidatebits(t.entries[static_cast<std::size_t>(hit)], len, hit);
         }
         if ((a & answeriskey) != 0) {
           const std::size_t count = i - copied;
-          const entryinfo* e =
-              (a & answersingle) != 0 ? nullptr : &t.entries[a >> answerindexshift];
-          const std::size_t replaced = e == nullptr ? 1 : e->size;
-          if (e != nullptr && sp + count + replaced + (n - i - len) + slack > size)
-            s = grow(out, size, sp + count + replaced + (n - i - len));
           copyrun(s + sp, T + copied, count, sp, unconverted);
           sp += count;
-          if (e == nullptr) {
-            s[sp] = static_cast<unsigned char>(a >> answercodeshift);
-          } else if (replaced > 0) {
-            std::memcpy(s + sp, t.texts + e->start, replaced);
+          if ((a & answersingle) != 0) {
+            s[sp++] = static_cast<unsigned char>(a >> answercodeshift);
+          } else {
+            const entryinfo& e = t.entries[a >> answerindexshift];
+            if (sp + e.size + (n - i - len) + slack > size)
+              s = grow(out, size, sp + e.size + (n - i - len));
+            if (e.size > 0) std::memcpy(s + sp, t.texts + e.start, e.size);
+            sp += e.size;
           }
-          sp += replaced;
           copied = i + len;
         }
         i += len;
