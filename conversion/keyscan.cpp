@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "foundation/byteclass.h"
 
@@ -39,6 +40,58 @@ inline std::uint32_t highbits(const unsigned char* p, std::size_t n) {
 #endif
   return n < 32 ? high & ((std::uint32_t{1} << n) - 1) : high;
 }
+
+#if defined(__SSE2__)
+// One marking of the bytes that begin keys by comparing 16 at a time with
+// `lanes`, each one such byte repeated; when `lookup`, a byte of 128 and
+// above is looked up in `first` (the root's children by byte) instead.
+struct lanepass {
+  const unsigned char* text;
+  std::size_t n;
+  const std::array<unsigned char, 16>* lanes;
+  // No key begins with an ASCII byte; some key begins with a UTF-8
+  // continuation byte.
+  bool allhigh;
+  bool lookup;
+  bool continuations;
+  const std::array<int, 256>& first;
+
+  template <std::size_t D>
+  void mark(std::array<std::uint64_t, 4>& marks) const {
+    __m128i lane[D == 0 ? 1 : D];
+    for (std::size_t f = 0; f < D; ++f)
+      lane[f] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[f].data()));
+    for (std::size_t i = 0; i < n; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+      // Keys that all begin beyond ASCII begin nowhere in 16 ASCII bytes.
+      if (highs == 0 && allhigh) continue;
+      __m128i hits = _mm_setzero_si128();
+      for (std::size_t f = 0; f < D; ++f) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, lane[f]));
+      auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (lookup) {
+        // Bytes C0 to FF, as signed bytes above BF; continuation bytes only
+        // when some key begins with one.
+        const unsigned looked =
+            continuations ? highs
+                          : highs & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(
+                                        bytes, _mm_set1_epi8(static_cast<char>(0xBF)))));
+        for (auto high = looked; high != 0; high &= high - 1) {
+          const unsigned k = static_cast<unsigned>(__builtin_ctz(high));
+          if (first[text[i + k]] >= 0) found |= 1u << k;
+        }
+      }
+      marks[i / 64] |= static_cast<std::uint64_t>(found) << (i % 64);
+    }
+  }
+};
+
+// lanepass::mark for each count of lanes D..., by count.
+template <std::size_t... D>
+constexpr auto markers(std::index_sequence<D...>) {
+  return std::array{&lanepass::mark<D>...};
+}
+#endif
 
 }  // namespace
 
@@ -233,34 +286,17 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
   // UTF-8 character) is looked up.
   const bool few = distinctfirsts_ <= fewfirsts;
   if (few || asciifirsts_ <= fewfirsts) {
-    const std::size_t distinct = few ? distinctfirsts_ : asciifirsts_;
-    const auto& lanes = few ? firstlanes_ : asciilanes_;
-    const bool lookup = !few && highfirsts_;
-    for (std::size_t i = 0; i < n; i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-      // Keys that all begin beyond ASCII begin nowhere in 16 ASCII bytes.
-      if (highs == 0 && asciifirsts_ == 0) continue;
-      __m128i hits = _mm_setzero_si128();
-      for (std::size_t f = 0; f < distinct; ++f)
-        hits = _mm_or_si128(
-            hits, _mm_cmpeq_epi8(
-                      bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[f].data()))));
-      auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (lookup) {
-        // Bytes C0 to FF, as signed bytes above BF; continuation bytes only
-        // when some key begins with one.
-        const unsigned looked =
-            continuationfirsts_ ? highs
-                                : highs & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(
-                                              bytes, _mm_set1_epi8(static_cast<char>(0xBF)))));
-        for (auto high = looked; high != 0; high &= high - 1) {
-          const unsigned k = static_cast<unsigned>(__builtin_ctz(high));
-          if (beginskey(text[i + k])) found |= 1u << k;
-        }
-      }
-      marks[i / 64] |= static_cast<std::uint64_t>(found) << (i % 64);
-    }
+    const lanepass pass{.text = text,
+                        .n = n,
+                        .lanes = few ? firstlanes_.data() : asciilanes_.data(),
+                        .allhigh = asciifirsts_ == 0,
+                        .lookup = !few && highfirsts_,
+                        .continuations = continuationfirsts_,
+                        .first = direct_[0]};
+    // The compares unrolled for each count of lanes, the lanes held in
+    // registers.
+    static constexpr auto bylanes = markers(std::make_index_sequence<fewfirsts + 1>());
+    (pass.*bylanes[few ? distinctfirsts_ : asciifirsts_])(marks);
     // Bytes past n were compared too, but only in the word that holds n: a
     // block begins below n.
     if (n % 64 != 0) marks[n / 64] &= (std::uint64_t{1} << (n % 64)) - 1;
