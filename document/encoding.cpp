@@ -1,5 +1,6 @@
 #include "document/encoding.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -43,40 +44,70 @@ std::size_t nexthigh(const unsigned char* p, std::size_t k, std::size_t n) {
 }
 
 #if defined(__SSE2__)
-// How many of the 16 bytes at p are whole UTF-8 characters: 16, fewer (13 to
-// 15) when the last character goes on past them, 0 when they are not.
-// While `in1252` (no byte Windows-1252 lacks seen yet), clears it when one
-// of the 16 is such a byte.
-std::size_t wholecharacters(const unsigned char* p, bool& in1252) {
+// 16 bytes, and which of them are 128 and above, as bits.
+struct block {
+  __m128i x;
+  std::uint64_t high;
+};
+
+block loadblock(const unsigned char* p) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
-  if (high == 0) return 16;
+  return {x, static_cast<unsigned>(_mm_movemask_epi8(x))};
+}
+
+// Which bytes of b are at least t (of 128 and above), as bits.
+std::uint64_t atleastin(const block& b, int t) {
   // Unsigned x >= t is signed (x ^ 80h) > (t ^ 80h) - 1.
-  const __m128i s = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
+  const __m128i s = _mm_xor_si128(b.x, _mm_set1_epi8(static_cast<char>(0x80)));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpgt_epi8(s, _mm_set1_epi8(static_cast<char>((t ^ 0x80) - 1)))));
+}
+
+// Which bytes of b are `byte`, as bits.
+std::uint64_t equalin(const block& b, int byte) {
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(b.x, _mm_set1_epi8(static_cast<char>(byte)))));
+}
+
+// How many of the W (16 or 32) bytes at p are whole UTF-8 characters: W,
+// fewer (W - 3 to W - 1) when the last character goes on past them, 0 when
+// they are not. While `in1252` (no byte Windows-1252 lacks seen yet), clears
+// it when one of the W is such a byte. 32 bytes at once share the work on
+// the masks.
+template <std::size_t W>
+std::size_t wholecharacters(const unsigned char* p, bool& in1252) {
+  constexpr std::size_t blocks = W / 16;
+  std::array<block, blocks> b;
+  std::uint64_t high = 0;
+  for (std::size_t h = 0; h < blocks; ++h) {
+    b[h] = loadblock(p + 16 * h);
+    high |= b[h].high << (16 * h);
+  }
+  if (high == 0) return W;
   const auto atleast = [&](int t) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpgt_epi8(s, _mm_set1_epi8(static_cast<char>((t ^ 0x80) - 1)))));
+    std::uint64_t m = 0;
+    for (std::size_t h = 0; h < blocks; ++h) m |= atleastin(b[h], t) << (16 * h);
+    return m;
   };
-  const auto equal = [&](int b) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b)))));
-  };
-  const unsigned c0 = atleast(0xC0), c2 = atleast(0xC2), e0 = atleast(0xE0), f0 = atleast(0xF0),
-                 f5 = atleast(0xF5);
+  const std::uint64_t c0 = atleast(0xC0), c2 = atleast(0xC2), e0 = atleast(0xE0),
+                      f0 = atleast(0xF0), f5 = atleast(0xF5);
   // C0, C1 and F5 to FF lead nothing; every other byte of C0 and above
   // leads a character of 2 bytes or more, of E0 and above of 3 or more, of
   // F0 and above of 4.
   if (((c0 & ~c2) | f5) != 0) return 0;
-  // Where continuation bytes must be: exactly there, as far as the 16 go.
-  const unsigned expected = c0 << 1 | e0 << 2 | f0 << 3;
-  if ((expected & 0xFFFF) != (high & ~c0)) return 0;
-  // The characters that go on past the 16 are left from the first one's
+  // Where continuation bytes must be: exactly there, as far as the W go.
+  constexpr std::uint64_t all = (std::uint64_t{1} << W) - 1;
+  const std::uint64_t expected = c0 << 1 | e0 << 2 | f0 << 3;
+  if ((expected & all) != (high & ~c0)) return 0;
+  // The characters that go on past the W are left from the first one's
   // lead byte on.
-  const unsigned past = (c0 & 0x8000) | (e0 & 0xC000) | (f0 & 0xE000);
-  const std::size_t whole = past == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(past));
+  const std::uint64_t past =
+      (c0 & (all & ~(all >> 1))) | (e0 & (all & ~(all >> 2))) | (f0 & (all & ~(all >> 3)));
+  const std::size_t whole = past == 0 ? W : static_cast<std::size_t>(__builtin_ctzll(past));
   if (in1252) {
-    unsigned lacking = 0;
-    for (const unsigned char u : undefined1252) lacking |= equal(u);
+    std::uint64_t lacking = 0;
+    for (std::size_t h = 0; h < blocks; ++h)
+      for (const unsigned char u : undefined1252) lacking |= equalin(b[h], u);
     in1252 = lacking == 0;
   }
   return whole;
@@ -99,13 +130,15 @@ void encodingcheck::add(std::string_view piece, long line) {
     if (notin1252(p[k])) doc_.windows1252 = false;
   }
   if (waiting_ > 0) return;
-  // 16 bytes at a time while they are whole characters, else a character
+  // 32 or 16 bytes at a time while they are whole characters, else a character
   // at a time: ASCII runs passed over, a lead byte checked with its
   // continuations.
   for (;;) {
 #if defined(__SSE2__)
     if (k + 16 <= n) {
-      if (const std::size_t whole = wholecharacters(p + k, doc_.windows1252); whole > 0) {
+      const std::size_t whole = k + 32 <= n ? wholecharacters<32>(p + k, doc_.windows1252)
+                                            : wholecharacters<16>(p + k, doc_.windows1252);
+      if (whole > 0) {
         k += whole;
         continue;
       }
