@@ -48,8 +48,9 @@ class tlist {
   // `line` of the file `name` being read, when given.
   void append(std::unique_ptr<T> record, std::string_view name = {}, long line = 0) {
     if (count() == maxcollection) stop(listfull, stopsite::appendfull, fullreason(name, line));
-    keep(record.get(), true);
-    record.release();
+    // The room first, so that the record is never owned by no one.
+    makeroom();
+    keep(record.release(), true);
   }
 
   // Puts a new record, zero-filled as std::make_unique<T>() makes one, after
@@ -146,15 +147,18 @@ class tlist {
     return blocks_.back() + used_++;
   }
 
+  // Room for one more element, in both vectors, so that an element is never
+  // held half.
+  void makeroom() {
+    if (items_.size() < items_.capacity()) return;
+    items_.reserve(2 * items_.size() + 16);
+    owned_.reserve(items_.capacity());
+  }
   // Puts `record` last; `owned` for one appended whole, which is deleted
   // with the list, where one made in a block is only destroyed, the block
-  // released with the list. Room for both first, so that a record is never
-  // held half.
+  // released with the list.
   void keep(T* record, bool owned) {
-    if (items_.size() == items_.capacity()) {
-      items_.reserve(2 * items_.size() + 16);
-      owned_.reserve(items_.capacity());
-    }
+    makeroom();
     items_.push_back(record);
     owned_.push_back(owned);
   }
