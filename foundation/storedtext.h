@@ -61,10 +61,11 @@ class storedtext {
   // of a document is stored so.
   void assign(std::string_view s) {
     const std::size_t n = std::min(s.size(), maxline);
-    if (held_ == nullptr || n > held_[room]) {
+    if (n > (held_ == nullptr ? 0 : held_[room])) {
       grow(s.substr(0, n));
       return;
     }
+    if (held_ == nullptr) return;
     if (n > 0) std::memmove(held_ + header, s.data(), n);
     held_[length] = static_cast<unsigned char>(n);
   }
@@ -80,7 +81,7 @@ class storedtext {
   static constexpr std::size_t length = 0;
   static constexpr std::size_t room = 1;
   static constexpr std::size_t header = 2;
-  // Puts s, longer than the room the text has, in new room.
+  // Puts s, not empty and longer than the room the text has, in new room.
   void grow(std::string_view s);
 
   // The length, the room, then the bytes; none for a text never stored.

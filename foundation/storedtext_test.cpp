@@ -19,6 +19,9 @@ TEST(StoredtextTest, KeepsTheFirst255BytesOnItsOwnAndInAnArena) {
     storedtext t;
     if (inarena) t.keepin(arena);
     EXPECT_EQ(t.view(), "");
+    // A copy of a text never stored, as a record's copy before it is named.
+    const storedtext none = t;
+    EXPECT_EQ(none.view(), "");
     t.assign(std::string(300, 'a'));
     EXPECT_EQ(t.view(), std::string(255, 'a'));
     t.assign("hello world");
