@@ -85,8 +85,12 @@ tcvtlist readcvtlist(textfile& inf) {
   tcvtlist cvts;
   inf.skipbom();
   const bool hasbytes = !inf.eof();
+  // Each entry is read whole, then copied into the list; its replacement is
+  // kept here meanwhile, not allocated alone.
+  textarena read;
   while (!inf.eof() && !inf.eoln()) {
     tcvt convt{};
+    convt.out.keepin(read);
     inf.readline(convt.inp);
     readvalue(inf, convt);
     cvts.append(convt, inf.shownname(), inf.line());

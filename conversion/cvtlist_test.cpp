@@ -110,7 +110,8 @@ TEST(CvtlistTest, FindGivesFirstKeyThatBeginsWithCandidate) {
   };
   for (const row& r : rows) {
     const tcvt* found = find(r.table, r.candidate);
-    EXPECT_EQ(found == nullptr ? -1 : found->out.data[0], r.code) << r.label;
+    EXPECT_EQ(found == nullptr ? -1 : static_cast<unsigned char>(found->out.view()[0]), r.code)
+        << r.label;
   }
 }
 

@@ -246,9 +246,12 @@ void keyscan::add(const tcvt& entry) {
   }
   if (nodeend_[static_cast<std::size_t>(node)] < 0) nodeend_[static_cast<std::size_t>(node)] = k;
   for (std::size_t c = 0; c < entry.inp.len; ++c) keybytes_[entry.inp.data[c]] = true;
-  entries_.push_back({static_cast<std::uint32_t>(texts_.size()), entry.inp.len, entry.out.len,
-                      entry.out.len > 0 ? entry.out.data[0] : static_cast<unsigned char>(0)});
-  texts_ += entry.out.view();
+  const std::string_view out = entry.out.view();
+  entries_.push_back(
+      {static_cast<std::uint32_t>(texts_.size()), entry.inp.len,
+       static_cast<std::uint8_t>(out.size()),
+       out.empty() ? static_cast<unsigned char>(0) : static_cast<unsigned char>(out[0])});
+  texts_ += out;
   // The answers the key changes: those for its third and second bytes, in
   // that order, since the answer for the second may go on in the row the
   // node of depth 2 is given.

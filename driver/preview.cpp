@@ -32,8 +32,8 @@ glyphs glyphsof(const tcvtlist& cvts) {
   // codes still shown in the backslash form.
   bool fromkey[256] = {};
   cvts.foreach([&](const tcvt& e) {
-    if (e.out.len != 1) return;
-    const unsigned char code = e.out.data[0];
+    if (e.out.view().size() != 1) return;
+    const auto code = static_cast<unsigned char>(e.out.view()[0]);
     if (code < 128 || fromkey[code] || !isutf8symbol(e.inp.view())) return;
     fromkey[code] = true;
     g.shown[code] = std::string(e.inp.view());

@@ -38,7 +38,12 @@ struct tindex : tline {
 // included) for one given as a text.
 struct tcvt : tobject {
   cvtstr inp;
-  linestr out;
+  storedtext out;
 };
+
+// The texts of a record that a list keeps in its arena: those of the
+// records it makes (foundation/tlist.h).
+inline void keeptextsin(textarena& arena, tline& record) { record.info.keepin(arena); }
+inline void keeptextsin(textarena& arena, tcvt& record) { record.out.keepin(arena); }
 
 #endif  // FOUNDATION_RECORDS_H_

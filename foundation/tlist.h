@@ -61,16 +61,20 @@ class tlist {
   T& emplace(std::string_view name = {}, long line = 0) {
     T* record = std::construct_at(place(name, line));
     keep(record, false);
-    if constexpr (std::is_base_of_v<tline, T>) {
+    if constexpr (hastexts) {
       if (!texts_) texts_ = std::make_unique<textarena>();
-      record->info.keepin(*texts_);
+      keeptextsin(*texts_, *record);
     }
     return *record;
   }
   // Puts a copy of `record` after the last element, made in the list's own
-  // storage as emplace makes one. Stops as append does.
+  // storage as emplace makes one, its texts too. Stops as append does.
   void append(const T& record, std::string_view name = {}, long line = 0) {
-    keep(std::construct_at(place(name, line), record), false);
+    if constexpr (hastexts) {
+      emplace(name, line) = record;
+    } else {
+      keep(std::construct_at(place(name, line), record), false);
+    }
   }
 
   // The element at a 0-based position. Stops with 213 outside 0..count()-1.
@@ -163,6 +167,10 @@ class tlist {
     owned_.push_back(owned);
   }
   static constexpr std::size_t blocksize = 256;
+  // Whether the records hold texts, which those made here keep in texts_.
+  static constexpr bool hastexts = requires(textarena & arena, T& record) {
+    keeptextsin(arena, record);
+  };
 
   std::string_view what_;
   // The elements, and which were appended whole: a bit each rather than a
