@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/utf8.h"
-
-std::string_view sequenceat(std::string_view text, std::size_t at) {
-  return text.substr(at, std::max<std::size_t>(1, utf8sequence(text, at)));
-}
-
 std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<leftrun>& left) {
   // One buffer for every line, so that converting stores no new memory.
   thread_local std::string converted;

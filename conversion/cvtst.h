@@ -17,10 +17,13 @@
 #include "conversion/cvtlist.h"
 #include "conversion/keyscan.h"
 #include "foundation/records.h"
+#include "foundation/utf8.h"
 
 // The UTF-8 sequence that starts at `at` in `text`, or its one byte when none
-// does.
-std::string_view sequenceat(std::string_view text, std::size_t at);
+// does. Inline: it runs for every sequence a text is left with.
+inline std::string_view sequenceat(std::string_view text, std::size_t at) {
+  return text.substr(at, std::max<std::size_t>(1, utf8sequence(text, at)));
+}
 
 // Converts the `info` of one record with the table PC, keeping the first 255
 // bytes of the result, and gives the length of the whole result. `left`
