@@ -30,7 +30,7 @@ void BM_ConvertLargestDocument(benchmark::State& state) {
     bodylist.foreach([&](tline& l) { l.info.assign(text[n++]); });
     state.ResumeTiming();
     cvtbody(
-        cvts, bodylist, [](int, std::string_view) {}, [](int) {});
+        cvts, bodylist, [](int, std::string_view, const std::vector<leftrun>&) {}, [](int) {});
     benchmark::DoNotOptimize(bodylist.at(0).info.view().size());
   }
   const double bytes = static_cast<double>(lines) * maxline;

@@ -51,10 +51,10 @@ void foreachleft(std::string_view text, const std::vector<leftrun>& left, F&& f)
 }
 
 // Converts the `info` of every record of P, in position order. P is a list of
-// tline records or of records derived from them (the sections). For each
-// sequence a record is left with, calls unconverted(position of the record,
-// the UTF-8 sequence or lone byte); for a record whose result was cut to 255
-// bytes, cut(position).
+// tline records or of records derived from them (the sections). For a record
+// left with bytes of 128 and above, calls unconverted(position of the record,
+// its text, the runs of those bytes); for a record whose result was cut to
+// 255 bytes, cut(position).
 template <class L, class Unconverted, class Cut>
 void cvtbody(const tcvtlist& PC, L& P, Unconverted&& unconverted, Cut&& cut) {
   int position = 0;
@@ -62,8 +62,7 @@ void cvtbody(const tcvtlist& PC, L& P, Unconverted&& unconverted, Cut&& cut) {
   P.foreach([&](tline& record) {
     const std::size_t length = cvtst(PC, record, left);
     if (length > maxline) cut(position);
-    foreachleft(record.info.view(), left,
-                [&](std::string_view sequence) { unconverted(position, sequence); });
+    if (!left.empty()) unconverted(position, record.info.view(), left);
     ++position;
   });
 }

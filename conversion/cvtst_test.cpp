@@ -217,7 +217,7 @@ TEST(CvtstTest, BodyConvertsSectionNamesAlike) {
     indexlist.append(std::move(indexp));
   }
   cvtbody(
-      PC, indexlist, [](int, std::string_view) {}, [](int) {});
+      PC, indexlist, [](int, std::string_view, const std::vector<leftrun>&) {}, [](int) {});
   EXPECT_EQ(indexlist.at(0).info.view(),
             "a\x8D"
             "b");

@@ -18,16 +18,15 @@ void notecut(std::string_view source, long line, std::string_view what) {
 
 std::string_view converter::line(std::string_view text, std::string_view source, long number) {
   const std::string_view result = cvtline(cvts_, text, converted_, left_);
-  foreachleft(result, left_,
-              [&](std::string_view sequence) { unconverted_(source, number, sequence); });
+  unconverted_(source, number, result, left_);
   return result;
 }
 
 void converter::body(tdocument& doc) {
   cvtbody(
       cvts_, doc.bodylist,
-      [&](int c, std::string_view sequence) {
-        unconverted_(doc.source, doc.lineofbody(c), sequence);
+      [&](int c, std::string_view text, const std::vector<leftrun>& left) {
+        unconverted_(doc.source, doc.lineofbody(c), text, left);
       },
       [&](int c) { notecut(doc.source, doc.lineofbody(c), "line"); });
 }
@@ -35,8 +34,8 @@ void converter::body(tdocument& doc) {
 void converter::names(tdocument& doc) {
   cvtbody(
       cvts_, doc.indexlist,
-      [&](int i, std::string_view sequence) {
-        unconverted_(doc.source, doc.lineofsection(i), sequence);
+      [&](int i, std::string_view text, const std::vector<leftrun>& left) {
+        unconverted_(doc.source, doc.lineofsection(i), text, left);
       },
       [&](int i) { notecut(doc.source, doc.lineofsection(i), "section name"); });
 }

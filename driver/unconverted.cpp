@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "conversion/cvtst.h"
 #include "foundation/textstring.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
@@ -58,10 +59,7 @@ std::string utf8name(std::string_view name) {
 unconvertednotes::unconvertednotes(const tcvtlist& cvts)
     : told_(cvts.count() > 0), utf8keys_(utf8keys(cvts)), verbose_(warnings().verbose) {}
 
-void unconvertednotes::operator()(std::string_view source, long line, std::string_view sequence) {
-  if (!told_) return;
-  if (source_.empty()) source_ = source;
-  if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
+inline void unconvertednotes::note(long line, std::string_view sequence) {
   // A sequence is at most 4 bytes: they and the length make its key, never
   // 0.
   const auto* b = reinterpret_cast<const unsigned char*>(sequence.data());
@@ -92,6 +90,19 @@ void unconvertednotes::operator()(std::string_view source, long line, std::strin
   if (line < seen.first) seen.first = line;
   ++seen.count;
   if (verbose_) places_.emplace_back(line, slot.index);
+}
+
+bool unconvertednotes::noteline(std::string_view source, long line) {
+  if (!told_) return false;
+  if (source_.empty()) source_ = source;
+  if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
+  return true;
+}
+
+void unconvertednotes::operator()(std::string_view source, long line, std::string_view text,
+                                  const std::vector<leftrun>& left) {
+  if (left.empty() || !noteline(source, line)) return;
+  foreachleft(text, left, [&](std::string_view sequence) { note(line, sequence); });
 }
 
 void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/keyscan.h"
 #include "conversion/tcvtlist.h"
 #include "document/document.h"
 
@@ -22,9 +23,10 @@ class unconvertednotes {
  public:
   // Made once the run's warnings are set (quiet, verbose).
   explicit unconvertednotes(const tcvtlist& cvts);
-  // Notes that `sequence`, a UTF-8 sequence or a lone byte of a converted
-  // text, was left as it was at `line` of `source`.
-  void operator()(std::string_view source, long line, std::string_view sequence);
+  // Notes every sequence the converted text `text` of `line` of `source`
+  // was left with: those that hold the bytes of the runs `left`.
+  void operator()(std::string_view source, long line, std::string_view text,
+                  const std::vector<leftrun>& left);
   // Tells what was noted of the document `doc`; `inputfile` is the source's
   // name as given (empty for standard input).
   void tell(std::string_view inputfile, const tdocument& doc);
@@ -47,6 +49,11 @@ class unconvertednotes {
   std::string listed(const std::vector<std::size_t>& which, std::size_t most,
                      bool counted = false) const;
   void telleveryplace();
+  // Notes that `line` of `source` was left with sequences; false when
+  // nothing is told.
+  bool noteline(std::string_view source, long line);
+  // Notes one sequence left at `line`: a UTF-8 sequence or a lone byte.
+  void note(long line, std::string_view sequence);
 
   // The distinct sequences, and where each is among them by its bytes and
   // length.

@@ -28,7 +28,9 @@ std::vector<std::string> told(const std::vector<entry>& entries, const std::vect
                               const std::string& inputfile = "d.txt", encoding source = {}) {
   const tcvtlist cvts = maketable(entries);
   unconvertednotes unconverted(cvts);
-  for (const left& l : notes) unconverted(inputfile, l.line, l.sequence);
+  // Each sequence as a text of its own, left with all of its bytes.
+  for (const left& l : notes)
+    unconverted(inputfile, l.line, l.sequence, {{.at = 0, .count = l.sequence.size()}});
   tdocument doc;
   doc.source = inputfile;
   doc.foreignline = source.line;
