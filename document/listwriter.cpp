@@ -117,12 +117,10 @@ void appendtransfertext(std::string& out, std::string_view text, bool escape) {
 
 // One string of the transfer form and its line end, as bytes to write.
 void transferstring(std::string& out, std::string_view text, bool escape) {
-  out.clear();
-  out += quote;
+  static constexpr char close[] = {quote, static_cast<char>(cr), static_cast<char>(lf)};
+  out.assign(1, quote);
   appendtransfertext(out, text, escape);
-  out += quote;
-  out += static_cast<char>(cr);
-  out += static_cast<char>(lf);
+  out.append(close, sizeof close);
 }
 
 void writetransfer(textfile& outf, const stringlist& list, bool escape) {
