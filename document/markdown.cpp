@@ -37,8 +37,8 @@ std::string sourcetext(textfile& inf, encodingcheck& encoding) {
   while (!inf.eof()) {
     starts.push_back(text.size());
     const long number = inf.nextline();
-    inf.readpieces([&](std::string_view piece) {
-      encoding.add(piece, number);
+    inf.readpieces([&](std::string_view piece, const byteclasses& classes) {
+      if (classes.high || encoding.pending()) encoding.add(piece, number);
       text.append(piece);
     });
     encoding.endline(number);

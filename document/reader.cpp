@@ -63,8 +63,7 @@ void readinto(textfile& inf, encodingcheck& encoding, sourceline& line, linestr&
   line.controls = false;
   stbuff.len = 0;
   bool isbody = false;
-  inf.readpieces([&](std::string_view piece) {
-    const byteclasses classes = classify(piece);
+  inf.readpieces([&](std::string_view piece, const byteclasses& classes) {
     if (classes.high || encoding.pending()) encoding.add(piece, line.number);
     line.controls = line.controls || classes.control;
     if (line.length == 0) isbody = piece[0] != '[';

@@ -5,6 +5,7 @@
 #ifndef FOUNDATION_BYTECLASS_H_
 #define FOUNDATION_BYTECLASS_H_
 
+#include <cstddef>
 #include <string_view>
 
 struct byteclasses {
@@ -12,8 +13,15 @@ struct byteclasses {
   bool control = false;  // a byte below 0x20, or DEL
 };
 
-byteclasses classify(std::string_view text);
-// classify(text).high, the look ending at the first such byte.
+// Where the first byte of `text` that is a, b or c is (text.size() for
+// none), and which kinds of byte come before it: a line's end and what the
+// line holds, in one pass.
+struct classified {
+  std::size_t end;
+  byteclasses classes;
+};
+classified classifyupto(std::string_view text, unsigned char a, unsigned char b, unsigned char c);
+// Whether `text` holds a byte of 128 and above, the look ending at the first.
 bool holdshigh(std::string_view text);
 
 #endif  // FOUNDATION_BYTECLASS_H_

@@ -271,7 +271,7 @@ void textfile::consumelineend() {
 
 std::size_t textfile::readline(std::span<unsigned char> dest) {
   std::size_t kept = 0;
-  scanline([&](const unsigned char* p, std::size_t n) {
+  scanline([&](const unsigned char* p, std::size_t n, const byteclasses&) {
     const std::size_t take = std::min(n, dest.size() - kept);
     if (take > 0) std::memcpy(dest.data() + kept, p, take);
     kept += take;

@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "foundation/bytechannel.h"
+#include "foundation/byteclass.h"
 #include "foundation/fileid.h"
 #include "foundation/replacement.h"
 #include "foundation/runerror.h"
@@ -119,14 +119,15 @@ class textfile {
   void readline(textstring<N>& s) {
     s.len = static_cast<std::uint8_t>(readline(std::span<unsigned char>(s.data)));
   }
-  // As readline, handing the bytes of the line to piece(std::string_view) as
-  // they lie in the buffer, in order, none empty, so that no line is held
-  // whole. A template: it runs for every line, and a std::function holding
-  // what a caller captures would be made, and allocated, each time.
+  // As readline, handing the bytes of the line to piece(std::string_view,
+  // byteclasses) as they lie in the buffer, in order, none empty, with the
+  // kinds of byte each holds, so that no line is held whole. A template: it
+  // runs for every line, and a std::function holding what a caller captures
+  // would be made, and allocated, each time.
   template <class Piece>
   void readpieces(Piece&& piece) {
-    scanline([&](const unsigned char* p, std::size_t n) {
-      if (n > 0) piece(std::string_view(reinterpret_cast<const char*>(p), n));
+    scanline([&](const unsigned char* p, std::size_t n, const byteclasses& classes) {
+      if (n > 0) piece(std::string_view(reinterpret_cast<const char*>(p), n), classes);
     });
   }
   // Skips to and consumes the next line end.
@@ -176,8 +177,8 @@ class textfile {
   bool readmore();
   // Consumes a line end at the next byte, if there is one.
   void consumelineend();
-  // Calls keep(bytes, count) on the pieces of the next line, as they lie in
-  // the buffer, then consumes the line end.
+  // Calls keep(bytes, count, classes) on the pieces of the next line, as they
+  // lie in the buffer, then consumes the line end.
   template <class Keep>
   void scanline(Keep&& keep);
   void put(const unsigned char* p, std::size_t n);
@@ -207,29 +208,14 @@ inline void textfile::scanline(Keep&& keep) {
   while (pos_ < end_ || fill()) {
     const unsigned char* first = buffer_.data() + pos_;
     const unsigned char* last = buffer_.data() + end_;
-    // The line ends at the first LF, CR or Ctrl-Z, whichever comes first;
-    // each search looks no further than the one before found, and a short
-    // stretch (a table's lines) is looked at a byte at a time.
-    const unsigned char* brk = last;
-    if (const void* found = std::memchr(first, lf, static_cast<std::size_t>(brk - first)))
-      brk = static_cast<const unsigned char*>(found);
-    if (brk - first < 16) {
-      for (const unsigned char* p = first; p < brk; ++p) {
-        if (*p == cr || *p == ctrlz) {
-          brk = p;
-          break;
-        }
-      }
-    } else {
-      for (const unsigned char stop : {cr, ctrlz}) {
-        const void* found = std::memchr(first, stop, static_cast<std::size_t>(brk - first));
-        if (found != nullptr) brk = static_cast<const unsigned char*>(found);
-      }
-    }
-    const auto n = static_cast<std::size_t>(brk - first);
-    keep(first, n);
+    // The line ends at the first LF, CR or Ctrl-Z, found in the pass that
+    // tells what the line holds.
+    const auto [n, classes] = classifyupto(std::string_view(reinterpret_cast<const char*>(first),
+                                                            static_cast<std::size_t>(last - first)),
+                                           lf, cr, ctrlz);
+    keep(first, n, classes);
     pos_ += n;
-    if (brk != last) break;
+    if (first + n != last) break;
   }
   consumelineend();
   lastline_ = line;
