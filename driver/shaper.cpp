@@ -17,6 +17,7 @@ class tabexpander {
   void start() {
     column_ = 0;
     waiting_.clear();
+    uncounted_.clear();
   }
   // The next part, expanded; `final` for the line's end. Valid until the
   // next call.
@@ -32,18 +33,13 @@ class tabexpander {
       part = part.substr(0, cut);
     }
     if (part.find('\t') == std::string_view::npos) {
-      // Only the columns count: an ASCII byte is one.
-      if (!holdshigh(part)) {
-        column_ += part.size();
-        return part;
-      }
-      for (std::size_t k = 0; k < part.size(); ++column_) {
-        k += static_cast<unsigned char>(part[k]) < 0x80
-                 ? 1
-                 : std::max<std::size_t>(1, utf8sequence(part, k));
-      }
+      // The columns count only for a tab after them in the line, which most
+      // lines have not: they are counted when one comes.
+      uncounted_.append(part);
       return part;
     }
+    column_ += columns(uncounted_);
+    uncounted_.clear();
     out_.clear();
     for (std::size_t k = 0; k < part.size();) {
       if (part[k] == '\t') {
@@ -74,7 +70,23 @@ class tabexpander {
     return part.size();
   }
 
+  // The columns of `text`, whole characters.
+  static std::size_t columns(std::string_view text) {
+    // An ASCII byte is one.
+    if (!holdshigh(text)) return text.size();
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < text.size(); ++count) {
+      k += static_cast<unsigned char>(text[k]) < 0x80
+               ? 1
+               : std::max<std::size_t>(1, utf8sequence(text, k));
+    }
+    return count;
+  }
+
+  // The columns before the part being expanded are column_ and those of
+  // uncounted_.
   std::size_t column_ = 0;
+  std::string uncounted_;
   std::string waiting_;
   std::string joined_;
   std::string out_;
