@@ -59,28 +59,39 @@ void appendtransfertext(std::string& out, std::string_view text, bool escape) {
       return;
     }
     // Every byte's escape, 4 bytes copied and as many kept as it has; the
-    // bytes written as they are, 16 at a time up to the next that is not.
+    // bytes written as they are, 16 at a time. In a block of 16 that holds
+    // escapes, each run of plain bytes is copied whole from the block, 16
+    // bytes of which as many are kept; the room holds four bytes a byte and
+    // 16 more.
     const std::size_t start = out.size();
-    out.resize(start + 4 * text.size() + 4);
+    out.resize(start + 4 * text.size() + 16);
     char* p = out.data() + start;
-    for (std::size_t k = 0; k < text.size();) {
+    std::size_t k = 0;
 #if defined(__SSE2__)
-      if (k + 16 <= text.size()) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
-        const auto escaped = static_cast<unsigned>(
-            _mm_movemask_epi8(x) |
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(quote)),
-                                           _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')))));
-        // The room for four bytes a byte holds these 16.
-        std::memcpy(p, text.data() + k, 16);
-        const std::size_t plain =
-            escaped == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(escaped));
-        p += plain;
-        k += plain;
-        if (plain == 16) continue;
+    for (; k + 16 <= text.size(); k += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+      const auto escaped = static_cast<unsigned>(
+          _mm_movemask_epi8(x) |
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(quote)),
+                                         _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')))));
+      alignas(16) char block[32] = {};
+      _mm_store_si128(reinterpret_cast<__m128i*>(block), x);
+      std::size_t plain = 0;
+      for (unsigned m = escaped; m != 0; m &= m - 1) {
+        const auto at = static_cast<std::size_t>(__builtin_ctz(m));
+        std::memcpy(p, block + plain, 16);
+        p += at - plain;
+        const escapebytes& e = escapes[static_cast<unsigned char>(block[at])];
+        std::memcpy(p, e.bytes, 4);
+        p += e.size;
+        plain = at + 1;
       }
+      std::memcpy(p, block + plain, 16);
+      p += 16 - plain;
+    }
 #endif
-      const escapebytes& e = escapes[static_cast<unsigned char>(text[k++])];
+    for (; k < text.size(); ++k) {
+      const escapebytes& e = escapes[static_cast<unsigned char>(text[k])];
       std::memcpy(p, e.bytes, 4);
       p += e.size;
     }
