@@ -17,36 +17,36 @@ classified classifyupto(std::string_view text, unsigned char a, unsigned char b,
   std::size_t k = 0;
 #if defined(__SSE2__)
   // The bytes of 128 and above are the sign bits of their OR; a control
-  // byte is one whose minimum with 1F is itself, or 7F. Whole blocks are
-  // taken into the ORs; in the block that holds the stop, the bytes before
-  // it.
+  // byte is one whose minimum with 1F is itself, or 7F. The stops are
+  // looked for only in a block that holds a control byte when they are
+  // control bytes, as a line's ends are; in the block that holds the first,
+  // only the bytes before it count.
+  const bool stopsarecontrols = iscontrol(a) && iscontrol(b) && iscontrol(c);
   const __m128i below = _mm_set1_epi8(0x1F);
   const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i sa = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i sb = _mm_set1_epi8(static_cast<char>(b));
-  const __m128i sc = _mm_set1_epi8(static_cast<char>(c));
   __m128i high = _mm_setzero_si128();
-  __m128i control = _mm_setzero_si128();
   for (; k + 16 <= n; k += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const __m128i ctl =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, below), x), _mm_cmpeq_epi8(x, del));
-    const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(x, sa), _mm_cmpeq_epi8(x, sb)), _mm_cmpeq_epi8(x, sc))));
-    if (stops != 0) {
-      const auto at = static_cast<unsigned>(__builtin_ctz(stops));
-      const unsigned before = (1u << at) - 1;
-      found.high = _mm_movemask_epi8(high) != 0 ||
-                   (static_cast<unsigned>(_mm_movemask_epi8(x)) & before) != 0;
-      found.control = _mm_movemask_epi8(control) != 0 ||
-                      (static_cast<unsigned>(_mm_movemask_epi8(ctl)) & before) != 0;
-      return {k + at, found};
+    const auto controls = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, below), x), _mm_cmpeq_epi8(x, del))));
+    if (controls != 0 || !stopsarecontrols) {
+      const auto stops = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(a))),
+                                    _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b)))),
+                       _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))))));
+      if (stops != 0) {
+        const auto at = static_cast<unsigned>(__builtin_ctz(stops));
+        const unsigned before = (1u << at) - 1;
+        found.high = _mm_movemask_epi8(high) != 0 ||
+                     (static_cast<unsigned>(_mm_movemask_epi8(x)) & before) != 0;
+        found.control = found.control || (controls & before) != 0;
+        return {k + at, found};
+      }
+      found.control = found.control || controls != 0;
     }
     high = _mm_or_si128(high, x);
-    control = _mm_or_si128(control, ctl);
   }
   found.high = _mm_movemask_epi8(high) != 0;
-  found.control = _mm_movemask_epi8(control) != 0;
 #endif
   for (; k < n; ++k) {
     if (p[k] == a || p[k] == b || p[k] == c) return {k, found};

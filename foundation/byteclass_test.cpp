@@ -37,23 +37,28 @@ TEST(ByteclassTest, FindsEachKindAnywhere) {
 
 // Each of the three stops at every place, before and after a byte of each
 // kind: the first stop ends the look, and only the bytes before it count.
+// The stops of a line's end are control bytes; any others work too.
 TEST(ByteclassTest, StopsAtTheFirstOfThreeBytes) {
-  for (std::size_t n = 1; n <= 50; ++n) {
-    for (std::size_t stop = 0; stop < n; ++stop) {
-      for (std::size_t at = 0; at < n; ++at) {
-        if (at == stop) continue;
-        for (const char s : {'\n', '\r', '\x1A'}) {
-          for (const kind& k : kinds) {
-            std::string text(n, 'x');
-            text[at] = k.byte;
-            text[stop] = s;
-            // A second stop after the first changes nothing.
-            if (stop + 1 < n && stop + 1 != at) text[stop + 1] = '\n';
-            const classified c = classifyupto(text, '\n', '\r', '\x1A');
-            const bool counted = at < stop;
-            ASSERT_EQ(c.end, stop) << n << " " << stop << " " << at;
-            ASSERT_EQ(c.classes.high, counted && k.high) << n << " " << stop << " " << at;
-            ASSERT_EQ(c.classes.control, counted && k.control) << n << " " << stop << " " << at;
+  for (const std::string stops : {"\n\r\x1A", "#$%"}) {
+    for (std::size_t n = 1; n <= 50; ++n) {
+      for (std::size_t stop = 0; stop < n; ++stop) {
+        for (std::size_t at = 0; at < n; ++at) {
+          if (at == stop) continue;
+          for (const char s : stops) {
+            for (const kind& k : kinds) {
+              std::string text(n, 'x');
+              text[at] = k.byte;
+              text[stop] = s;
+              // A second stop after the first changes nothing.
+              if (stop + 1 < n && stop + 1 != at) text[stop + 1] = stops[0];
+              const classified c = classifyupto(text, static_cast<unsigned char>(stops[0]),
+                                                static_cast<unsigned char>(stops[1]),
+                                                static_cast<unsigned char>(stops[2]));
+              const bool counted = at < stop;
+              ASSERT_EQ(c.end, stop) << n << " " << stop << " " << at;
+              ASSERT_EQ(c.classes.high, counted && k.high) << n << " " << stop << " " << at;
+              ASSERT_EQ(c.classes.control, counted && k.control) << n << " " << stop << " " << at;
+            }
           }
         }
       }
