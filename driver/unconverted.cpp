@@ -59,7 +59,7 @@ std::string utf8name(std::string_view name) {
 unconvertednotes::unconvertednotes(const tcvtlist& cvts)
     : told_(cvts.count() > 0), utf8keys_(utf8keys(cvts)), verbose_(warnings().verbose) {}
 
-inline void unconvertednotes::note(long line, std::string_view sequence) {
+[[gnu::always_inline]] inline void unconvertednotes::note(long line, std::string_view sequence) {
   // A sequence is at most 4 bytes: they and the length make its key, never
   // 0.
   const auto* b = reinterpret_cast<const unsigned char*>(sequence.data());
@@ -80,7 +80,7 @@ inline void unconvertednotes::note(long line, std::string_view sequence) {
   }
   // A text leaves the same few sequences again and again: the last one seen
   // in each slot is found without the index.
-  recent& slot = recent_[(key * 0x9E3779B97F4A7C15u) >> 58];
+  recent& slot = recent_[(key * 0x9E3779B97F4A7C15u) >> 56];
   if (slot.key != key) {
     const auto [at, added] = index_.try_emplace(key, sequences_.size());
     if (added) sequences_.push_back({std::string(sequence), line, 0});

@@ -63,7 +63,7 @@ class unconvertednotes {
     std::uint64_t key = 0;
     std::size_t index = 0;
   };
-  std::array<recent, 64> recent_{};
+  std::array<recent, 256> recent_{};
   // When verbose, every line a sequence was left at, and which.
   std::vector<std::pair<long, std::size_t>> places_;
 };
