@@ -43,6 +43,24 @@ std::size_t nexthigh(const unsigned char* p, std::size_t k, std::size_t n) {
   return k;
 }
 
+// True when one of the n bytes at p is a byte Windows-1252 lacks; 16 at a
+// time with SSE2.
+bool holdsundefined1252(const unsigned char* p, std::size_t n) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 16 <= n; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    __m128i hits = _mm_setzero_si128();
+    for (const unsigned char u : undefined1252)
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(u))));
+    if (_mm_movemask_epi8(hits) != 0) return true;
+  }
+#endif
+  for (; k < n; ++k)
+    if (notin1252(p[k])) return true;
+  return false;
+}
+
 #if defined(__SSE2__)
 // 16 bytes, and which of them are 128 and above, as bits.
 struct block {
@@ -119,6 +137,13 @@ std::size_t wholecharacters(const unsigned char* p, bool& in1252) {
 void encodingcheck::add(std::string_view piece, long line) {
   const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
   const std::size_t n = piece.size();
+  // Once a byte is known not to be UTF-8, only a byte Windows-1252 lacks can
+  // change what is told: a document in another encoding has the bytes of
+  // 128 and above on every line.
+  if (doc_.foreignline != 0) {
+    if (doc_.windows1252 && holdsundefined1252(p, n)) doc_.windows1252 = false;
+    return;
+  }
   std::size_t k = 0;
   // A character the piece before cut goes on here.
   for (; waiting_ > 0 && k < n; ++k, --waiting_) {

@@ -51,6 +51,9 @@ TEST(EncodingTest, FindsTheFirstByteThatIsNotUtf8) {
       {"byte Windows-1252 lacks, in a character", {{"\xC3\x81"}}, {0, 0, false}},
       {"byte Windows-1252 lacks, alone", {{"\xE9 \x9D"}}, {1, 0xE9, false}},
       {"after the first foreign byte", {{"\xE9"}, {"\x8F"}}, {1, 0xE9, false}},
+      {"after the first foreign byte, among ASCII",
+       {{"\xE9"}, {ascii + "\xE9", ascii + "\x90" + ascii}},
+       {1, 0xE9, false}},
       {"lead byte never used", {{"\xC0\x80"}}, {1, 0xC0, true}},
   };
   for (const row& r : rows) EXPECT_EQ(check(r.lines), r.want) << r.label;
