@@ -413,7 +413,8 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
         }
         if ((a & answeriskey) != 0) {
           const std::size_t count = i - copied;
-          copyrun(s + sp, T + copied, count, sp, unconverted);
+          // Keys often follow one another, with nothing to copy between.
+          if (count > 0) copyrun(s + sp, T + copied, count, sp, unconverted);
           sp += count;
           if ((a & answersingle) != 0) {
             s[sp++] = static_cast<unsigned char>(a >> answercodeshift);
