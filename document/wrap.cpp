@@ -8,16 +8,37 @@ void wrapper::start(std::size_t later, bool split) {
   pieces_ = 0;
   held_.clear();
   from_ = 0;
+  quote_ = std::string::npos;
+  looked_ = 0;
   blanksonly_ = true;
   blanks_ = 0;
   dropping_ = false;
 }
 
-std::size_t wrapper::fit(std::size_t at) const {
+std::size_t wrapper::nextquote(std::size_t at) {
+  if (quote_ == std::string::npos || quote_ < at) {
+    quote_ = held_.find(quote, quote_ == std::string::npos ? std::max(at, looked_) : at);
+    looked_ = held_.size();
+  }
+  return std::min(quote_, held_.size());
+}
+
+void wrapper::drop(std::size_t n) {
+  held_.erase(0, n);
+  if (quote_ != std::string::npos && quote_ < n) {
+    // Passed, and not looked for since: the look starts again.
+    quote_ = std::string::npos;
+    looked_ = 0;
+    return;
+  }
+  if (quote_ != std::string::npos) quote_ -= n;
+  looked_ = looked_ > n ? looked_ - n : 0;
+}
+
+std::size_t wrapper::fit(std::size_t at) {
   const std::size_t most = room();
   // Every byte before the first mended double quote shows one character.
-  const std::size_t plain =
-      mendsquotes(form_) ? std::min(held_.find(quote, at), held_.size()) : held_.size();
+  const std::size_t plain = mendsquotes(form_) ? nextquote(at) : held_.size();
   if (plain - at >= most) return at + most;
   std::size_t w = plain - at;
   at = plain;
@@ -98,7 +119,7 @@ void wrapper::settle(bool final, const takepiece& piece) {
   // Keep what is held to about a piece: drop what is settled once it is
   // most of the buffer.
   if (p >= held_.size() / 2) {
-    held_.erase(0, p);
+    drop(p);
     p = 0;
   }
   from_ = p;

@@ -43,7 +43,13 @@ class wrapper {
 
  private:
   // The end of the longest piece from at on that fits.
-  std::size_t fit(std::size_t at) const;
+  std::size_t fit(std::size_t at);
+  // The first double quote held at or after `at`, or held_.size(). Each
+  // `at` is at or after the one before, so what was looked through is not
+  // looked through again: a line of a single piece is held whole.
+  std::size_t nextquote(std::size_t at);
+  // Drops the first n bytes held.
+  void drop(std::size_t n);
   // How wide the next piece may be.
   std::size_t room() const { return pieces_ == 0 ? width_ : later_; }
   void give(std::string_view piece, const takepiece& take) {
@@ -61,6 +67,10 @@ class wrapper {
   // The line from the start of the next piece, at held_[from_] on.
   std::string held_;
   std::size_t from_ = 0;
+  // The next double quote held (npos for none known), and how far what is
+  // held was looked through when there was none.
+  std::size_t quote_ = std::string::npos;
+  std::size_t looked_ = 0;
   // While the line has been blanks only: how many.
   bool blanksonly_ = true;
   std::size_t blanks_ = 0;

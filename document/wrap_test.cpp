@@ -87,18 +87,26 @@ TEST(WrapTest, IndentAndSplit) {
 }
 
 // Random lines of blanks, words, quotes and codes, in random parts: the
-// pieces of the line wrapped whole.
+// pieces of the line wrapped whole. Every other line is long, its quotes
+// far apart, in long parts: a quote is looked for once, across pieces,
+// parts and what is dropped.
 TEST(WrapTest, PartsWrapAsTheWholeLine) {
   std::mt19937 random(23);
   for (int trial = 0; trial < 2000; ++trial) {
+    const bool sparse = trial % 2 == 1;
     std::string line;
-    for (unsigned k = random() % 200; k > 0; --k) {
-      const unsigned r = random() % 10;
-      line += r < 4 ? ' ' : r == 4 ? '"' : r == 5 ? '\x87' : static_cast<char>('a' + r);
+    for (unsigned k = random() % (sparse ? 2000 : 200); k > 0; --k) {
+      const unsigned r = random() % (sparse ? 200 : 10);
+      const unsigned blanks = sparse ? 40 : 4;
+      line += r < blanks        ? ' '
+              : r == blanks     ? '"'
+              : r == blanks + 1 ? '\x87'
+                                : static_cast<char>('a' + r % 26);
     }
     if (line.empty()) line = " ";
     const std::size_t width = minwrap + random() % 12;
-    EXPECT_EQ(wrap(line, width, 1 + random() % 40), wholewrapped(line, width, listform::transfer))
+    const std::size_t part = 1 + random() % (sparse ? 400 : 40);
+    EXPECT_EQ(wrap(line, width, part), wholewrapped(line, width, listform::transfer))
         << trial << ": \"" << line << "\" " << width;
   }
 }
