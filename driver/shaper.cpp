@@ -112,6 +112,7 @@ class wrapshaper final : public lineshaper {
     }
     tabs_.start();
     waiting_.clear();
+    looked_ = 0;
     indent_ = style.indent;
     wrap_.start(width_ - std::min(width_ - 1, shownwidth(indent_)), style.split);
     first_ = true;
@@ -121,15 +122,21 @@ class wrapshaper final : public lineshaper {
     // Most lines come whole and are converted once, at their end; a longer
     // one goes on as this much of it waits.
     if (waiting_.size() < holdmost) return;
-    const auto sync = std::find_if(waiting_.rbegin(), waiting_.rend(), [&](char c) {
+    // The last byte no candidate reaches over, looked for only among the
+    // bytes that came since the last look found none.
+    const auto looked = waiting_.rend() - static_cast<std::ptrdiff_t>(looked_);
+    const auto sync = std::find_if(waiting_.rbegin(), looked, [&](char c) {
       const auto b = static_cast<unsigned char>(c);
       return b < 0x80 && !convert_.incandidate(b);
     });
     const std::size_t at = static_cast<std::size_t>(waiting_.rend() - sync) - 1;
-    if (sync == waiting_.rend() || at == 0) return;
+    looked_ = waiting_.size();
+    if (sync == looked || at == 0) return;
     wrap_.add(convert_.line(std::string_view(waiting_).substr(0, at), source_, number_),
               indented(store));
+    // What is left begins with the byte found, and holds no other.
     waiting_.erase(0, at);
+    looked_ = waiting_.size();
   }
   void discard() override { convert_.forget(); }
   void end(const storeline& store) override {
@@ -161,8 +168,10 @@ class wrapshaper final : public lineshaper {
   const std::string source_;
   long number_ = 0;
   tabexpander tabs_;
-  // Expanded bytes not yet converted.
+  // Expanded bytes not yet converted, and how many of them were looked
+  // through for a place to convert up to.
   std::string waiting_;
+  std::size_t looked_ = 0;
   wrapper wrap_;
 };
 
