@@ -7,6 +7,8 @@
 //   ascii         16,380 lines of 255 ASCII bytes, the same table
 //   prose         1 MB of prose with converted symbols, the shipped table
 //   prose/5 -w 17 a fifth of it, wrapped for the stack
+//   long -w 17    a line of 144 KB of words and quotes and one of 100 KB of
+//                 "x", which begins a key of the shipped table, wrapped
 //   preview       --preview of the list the largest gives, in each form
 //   sections      16,380 sections of one line: peak memory (first, while this
 //                 process is small)
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
     return lines;
   }();
   const std::string prose = prosedocument(1 << 20);
+  std::string longlines = "[A]\r\n";
+  for (int k = 0; k < 9000; ++k) longlines += "say \"hi\" there ";
+  longlines += "\r\n" + std::string(100000, 'x') + "\r\n";
   const std::vector<row> rows = {
       {"largest", largest, bench},
       {"largest -e", largest, bench, {"-e"}},
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
       {"prose", prose, shipped},
       // Wrapped at 17, 1 MB would be more lines than a list holds.
       {"prose/5 -w 17", prosedocument(200000), shipped, {"-w", "17"}},
+      {"long -w 17", longlines, shipped, {"-w", "17"}},
   };
 
   std::printf("%-20s %14s %10s %12s\n", "case", "instructions", "M", "per byte");
