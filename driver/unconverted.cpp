@@ -162,12 +162,17 @@ void unconvertednotes::telleveryplace() {
                   [&] { return listed(all, all.size(), true) + notintable(all.size()); });
   std::stable_sort(places_.begin(), places_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The line each sequence was last listed at: a long line wrapped may hold
+  // thousands of distinct ones.
+  std::vector<long> listedat(sequences_.size(), -1);
   for (std::size_t k = 0; k < places_.size();) {
     const long line = places_[k].first;
     std::vector<std::size_t> here;
-    for (; k < places_.size() && places_[k].first == line; ++k)
-      if (std::find(here.begin(), here.end(), places_[k].second) == here.end())
-        here.push_back(places_[k].second);
+    for (; k < places_.size() && places_[k].first == line; ++k) {
+      long& at = listedat[places_[k].second];
+      if (at != line) here.push_back(places_[k].second);
+      at = line;
+    }
     warnings().note(kind, source_, line,
                     [&] { return listed(here, here.size()) + notintable(here.size()); });
   }
