@@ -45,8 +45,9 @@ class wrapper {
   // The end of the longest piece from at on that fits.
   std::size_t fit(std::size_t at);
   // The first double quote held at or after `at`, or held_.size(). Each
-  // `at` is at or after the one before, so what was looked through is not
-  // looked through again: a line of a single piece is held whole.
+  // `at` is at or after the one before, so no byte held is looked through
+  // twice: a line that comes in one part is held whole, and a look from
+  // each piece to the end would cost its length at every piece.
   std::size_t nextquote(std::size_t at);
   // Drops the first n bytes held.
   void drop(std::size_t n);
