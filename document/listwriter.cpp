@@ -48,24 +48,30 @@ std::size_t nextchanged(std::string_view text, std::size_t from) {
   return std::min({q, b, text.size()});
 }
 
-// Appends to `out` what the transfer form writes of `text` between its
-// quotes; `escape` makes it the calculator's own 7-bit form.
-void appendtransfertext(std::string& out, std::string_view text, bool escape) {
+// The most bytes the transfer form writes for n bytes between its quotes:
+// an escape takes at most 4 bytes a byte, and the escaped form's blocks 16
+// more.
+constexpr std::size_t transferroom(std::size_t n) { return 4 * n + 16; }
+
+// Writes at p what the transfer form writes of `text` between its quotes;
+// `escape` makes it the calculator's own 7-bit form. p has
+// transferroom(text.size()) bytes; gives the end of what it wrote.
+char* puttransfertext(char* p, std::string_view text, bool escape) {
+  const auto put = [&p](std::string_view bytes) {
+    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    p += bytes.size();
+  };
   std::size_t from = 0;
   if (escape) {
     // A text of ASCII without a quote or a backslash is written as it is.
     if (!holdshigh(text) && nextchanged(text, 0) == text.size()) {
-      out.append(text);
-      return;
+      put(text);
+      return p;
     }
     // Every byte's escape, 4 bytes copied and as many kept as it has; the
     // bytes written as they are, 16 at a time. In a block of 16 that holds
     // escapes, each run of plain bytes is copied whole from the block, 16
-    // bytes of which as many are kept; the room holds four bytes a byte and
-    // 16 more.
-    const std::size_t start = out.size();
-    out.resize(start + 4 * text.size() + 16);
-    char* p = out.data() + start;
+    // bytes of which as many are kept.
     std::size_t k = 0;
 #if defined(__SSE2__)
     for (; k + 16 <= text.size(); k += 16) {
@@ -95,43 +101,34 @@ void appendtransfertext(std::string& out, std::string_view text, bool escape) {
       std::memcpy(p, e.bytes, 4);
       p += e.size;
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    from = text.size();
-  } else {
-    // The next quote is looked for again only once it is passed; a
-    // backslash only up to it.
-    std::size_t q = std::min(text.find(quote), text.size());
-    for (;;) {
-      if (q < from) q = std::min(text.find(quote, from), text.size());
-      const std::size_t k = std::min(text.substr(0, q).find('\\', from), q);
-      if (k == text.size()) break;
-      out.append(text.substr(from, k - from));
-      from = k + 1;
-      if (text[k] == quote) {
-        out.append(mendedquote);
-        continue;
-      }
-      // The calculator reads the codes left to right; one that would end
-      // the string gets its backslash doubled, anything else stays.
-      if (endsstring(text, k)) {
-        out.append("\\\\");
-      } else {
-        unsigned char code = 0;
-        const std::size_t n = std::max<std::size_t>(backslashcode(text, k, code), 1);
-        out.append(text.substr(k, n));
-        from = k + n;
-      }
+    return p;
+  }
+  // The next quote is looked for again only once it is passed; a backslash
+  // only up to it.
+  std::size_t q = std::min(text.find(quote), text.size());
+  for (;;) {
+    if (q < from) q = std::min(text.find(quote, from), text.size());
+    const std::size_t k = std::min(text.substr(0, q).find('\\', from), q);
+    if (k == text.size()) break;
+    put(text.substr(from, k - from));
+    from = k + 1;
+    if (text[k] == quote) {
+      put(mendedquote);
+      continue;
+    }
+    // The calculator reads the codes left to right; one that would end the
+    // string gets its backslash doubled, anything else stays.
+    if (endsstring(text, k)) {
+      put("\\\\");
+    } else {
+      unsigned char code = 0;
+      const std::size_t n = std::max<std::size_t>(backslashcode(text, k, code), 1);
+      put(text.substr(k, n));
+      from = k + n;
     }
   }
-  out.append(text.substr(from));
-}
-
-// One string of the transfer form and its line end, as bytes to write.
-void transferstring(std::string& out, std::string_view text, bool escape) {
-  static constexpr char close[] = {quote, static_cast<char>(cr), static_cast<char>(lf)};
-  out.assign(1, quote);
-  appendtransfertext(out, text, escape);
-  out.append(close, sizeof close);
+  put(text.substr(from));
+  return p;
 }
 
 void writetransfer(textfile& outf, const stringlist& list, bool escape) {
@@ -139,11 +136,20 @@ void writetransfer(textfile& outf, const stringlist& list, bool escape) {
   outf.writebyte(lf);
   outf.writetext(listopen);
   outf.endwrite();
-  std::string bytes;
+  // One string and its line end at a time, written where the room kept for
+  // the longest so far is.
+  static constexpr char close[] = {quote, static_cast<char>(cr), static_cast<char>(lf)};
+  std::string room;
   list.walk([&](std::span<const liststring> block) {
     for (const liststring& s : block) {
-      transferstring(bytes, s.text, escape);
-      outf.writetext(bytes);
+      const std::size_t need = 1 + transferroom(s.text.size()) + sizeof close;
+      if (room.size() < need) room.resize(need);
+      char* p = room.data();
+      *p++ = quote;
+      p = puttransfertext(p, s.text, escape);
+      std::memcpy(p, close, sizeof close);
+      p += sizeof close;
+      outf.writetext(std::string_view(room.data(), static_cast<std::size_t>(p - room.data())));
       outf.endwrite();
     }
   });
@@ -237,7 +243,8 @@ void writelist(textfile& outf, const stringlist& list, listform form) {
 
 std::string held(std::string_view text, listform form) {
   if (form == listform::binary) return std::string(text);
-  std::string written;
-  appendtransfertext(written, text, form == listform::escaped);
+  std::string written(transferroom(text.size()), '\0');
+  written.resize(static_cast<std::size_t>(
+      puttransfertext(written.data(), text, form == listform::escaped) - written.data()));
   return received(written, 3);
 }
