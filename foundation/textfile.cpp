@@ -115,7 +115,9 @@ long textfile::fdchannel::write(const unsigned char* p, std::size_t n) {
   }
 }
 
-textfile::textfile(std::size_t buffersize) : buffer_(buffersize) {}
+textfile::textfile(std::size_t buffersize)
+    : buffer_(std::make_unique_for_overwrite<unsigned char[]>(buffersize)),
+      buffersize_(buffersize) {}
 
 textfile::~textfile() {
   if (state_ != state::closed && ownsdescriptor()) ::close(fdc_.fd);
@@ -187,7 +189,7 @@ void textfile::close() {
 
 bool textfile::fill() {
   if (physicalend_) return false;
-  const long n = channel_->read(buffer_.data(), buffer_.size());
+  const long n = channel_->read(buffer_.get(), buffersize_);
   if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
@@ -197,8 +199,13 @@ bool textfile::fill() {
 
 bool textfile::readmore() {
   if (physicalend_) return false;
-  if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
-  const long n = channel_->read(buffer_.data() + end_, buffer_.size() - end_);
+  if (end_ == buffersize_) {
+    auto larger = std::make_unique_for_overwrite<unsigned char[]>(2 * buffersize_);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+    buffersize_ *= 2;
+  }
+  const long n = channel_->read(buffer_.get() + end_, buffersize_ - end_);
   if (n < 0) oserrorstop(static_cast<int>(-n), stopsite::readbytes);
   physicalend_ = n == 0;
   end_ += static_cast<std::size_t>(n);
@@ -214,7 +221,7 @@ bool textfile::startswith(std::string_view prefix) {
   // A short read may give fewer bytes than the prefix: gather them.
   while (end_ - pos_ < prefix.size() && readmore()) continue;
   return end_ - pos_ >= prefix.size() &&
-         std::memcmp(buffer_.data() + pos_, prefix.data(), prefix.size()) == 0;
+         std::memcmp(buffer_.get() + pos_, prefix.data(), prefix.size()) == 0;
 }
 
 textfile::wholebytes textfile::readrest() {
@@ -222,11 +229,11 @@ textfile::wholebytes textfile::readrest() {
   // growing the storage.
   std::size_t room = end_ - pos_ + channel_->sizehint() + 1;
   wholebytes rest{std::make_unique_for_overwrite<char[]>(room), end_ - pos_};
-  std::memcpy(rest.bytes.get(), buffer_.data() + pos_, rest.size);
+  std::memcpy(rest.bytes.get(), buffer_.get() + pos_, rest.size);
   pos_ = end_;
   while (!physicalend_) {
     if (rest.size == room) {
-      room = 2 * room + buffer_.size();
+      room = 2 * room + buffersize_;
       auto larger = std::make_unique_for_overwrite<char[]>(room);
       std::memcpy(larger.get(), rest.bytes.get(), rest.size);
       rest.bytes = std::move(larger);
@@ -313,12 +320,12 @@ std::int32_t textfile::readinteger() {
 
 void textfile::put(const unsigned char* p, std::size_t n) {
   while (n > 0 && result_ == 0) {
-    if (pos_ == buffer_.size()) {
+    if (pos_ == buffersize_) {
       flushbuffer();
       continue;
     }
-    const std::size_t take = std::min(n, buffer_.size() - pos_);
-    std::memcpy(buffer_.data() + pos_, p, take);
+    const std::size_t take = std::min(n, buffersize_ - pos_);
+    std::memcpy(buffer_.get() + pos_, p, take);
     pos_ += take;
     p += take;
     n -= take;
@@ -328,7 +335,7 @@ void textfile::put(const unsigned char* p, std::size_t n) {
 void textfile::flushbuffer() {
   std::size_t done = 0;
   while (done < pos_ && result_ == 0) {
-    const long n = channel_->write(buffer_.data() + done, pos_ - done);
+    const long n = channel_->write(buffer_.get() + done, pos_ - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else {

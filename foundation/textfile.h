@@ -22,7 +22,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "foundation/bytechannel.h"
 #include "foundation/byteclass.h"
@@ -191,7 +190,9 @@ class textfile {
   fdchannel fdc_;
   replacement replacement_;
   bytechannel* channel_ = nullptr;
-  std::vector<unsigned char> buffer_;
+  // Not set when made: every byte is read into or written before it is used.
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t buffersize_;
   std::size_t pos_ = 0;  // input: next byte; output: bytes held
   std::size_t end_ = 0;  // input: bytes in the buffer
   bool physicalend_ = false;
@@ -206,8 +207,8 @@ inline void textfile::scanline(Keep&& keep) {
   const long line = nextline_;
   // Scan whole buffer loads at a time; a line may span refills.
   while (pos_ < end_ || fill()) {
-    const unsigned char* first = buffer_.data() + pos_;
-    const unsigned char* last = buffer_.data() + end_;
+    const unsigned char* first = buffer_.get() + pos_;
+    const unsigned char* last = buffer_.get() + end_;
     // The line ends at the first LF, CR or Ctrl-Z, found in the pass that
     // tells what the line holds.
     const auto [n, classes] = classifyupto(std::string_view(reinterpret_cast<const char*>(first),
