@@ -136,20 +136,17 @@ void writetransfer(textfile& outf, const stringlist& list, bool escape) {
   outf.writebyte(lf);
   outf.writetext(listopen);
   outf.endwrite();
-  // One string and its line end at a time, written where the room kept for
-  // the longest so far is.
+  // Each string and its line end are written in place in the output.
   static constexpr char close[] = {quote, static_cast<char>(cr), static_cast<char>(lf)};
-  std::string room;
   list.walk([&](std::span<const liststring> block) {
     for (const liststring& s : block) {
-      const std::size_t need = 1 + transferroom(s.text.size()) + sizeof close;
-      if (room.size() < need) room.resize(need);
-      char* p = room.data();
+      char* const room = outf.writeroom(1 + transferroom(s.text.size()) + sizeof close);
+      char* p = room;
       *p++ = quote;
       p = puttransfertext(p, s.text, escape);
       std::memcpy(p, close, sizeof close);
       p += sizeof close;
-      outf.writetext(std::string_view(room.data(), static_cast<std::size_t>(p - room.data())));
+      outf.wrote(static_cast<std::size_t>(p - room));
       outf.endwrite();
     }
   });

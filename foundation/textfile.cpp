@@ -332,6 +332,19 @@ void textfile::put(const unsigned char* p, std::size_t n) {
   }
 }
 
+char* textfile::writeroom(std::size_t n) {
+  if (n > buffersize_ - pos_) flushbuffer();
+  if (n > buffersize_) {
+    buffer_ = std::make_unique_for_overwrite<unsigned char[]>(n);
+    buffersize_ = n;
+  }
+  return reinterpret_cast<char*>(buffer_.get() + pos_);
+}
+
+void textfile::wrote(std::size_t k) {
+  if (result_ == 0) pos_ += k;
+}
+
 void textfile::flushbuffer() {
   std::size_t done = 0;
   while (done < pos_ && result_ == 0) {

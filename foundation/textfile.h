@@ -144,6 +144,10 @@ class textfile {
   void writetext(std::string_view s);
   void writebyte(unsigned char b);
   void writelineend();
+  // An item written in place: room for up to n bytes in the buffer, of
+  // which wrote(k) then keeps the first k.
+  char* writeroom(std::size_t n);
+  void wrote(std::size_t k);
   // Ends a write statement: passes output on to a character device, then
   // tests the statement's result.
   void endwrite();

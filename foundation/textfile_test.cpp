@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,38 @@ TEST(TextfileTest, ShortWriteStopsWith101AtStatementEnd) {
   f.writetext("ij");
   EXPECT_EQ(stopcode([&] { f.endwrite(); }), diskfull);
   EXPECT_EQ(sink.output, "abcde");
+}
+
+// Room asked for in place beyond what the buffer has left sends the buffer
+// on first, and beyond the whole buffer makes it larger; only the bytes
+// said to be written count.
+TEST(TextfileTest, ItemsWrittenInPlace) {
+  memchannel sink;
+  textfile f(4);
+  f.rewrite(sink);
+  f.writetext("ab");
+  std::memcpy(f.writeroom(6), "cdefgh", 6);
+  EXPECT_EQ(sink.output, "ab");
+  f.wrote(6);
+  std::memcpy(f.writeroom(3), "ixx", 3);
+  f.wrote(1);
+  f.endwrite();
+  f.close();
+  EXPECT_EQ(sink.output, "abcdefghi");
+}
+
+// An item written in place after a failed flush writes nothing; the
+// statement stops at its end.
+TEST(TextfileTest, ItemInPlaceAfterShortWriteStopsWith101) {
+  memchannel sink;
+  sink.room = 1;
+  textfile f(4);
+  f.rewrite(sink);
+  f.writetext("abc");
+  std::memcpy(f.writeroom(4), "defg", 4);
+  f.wrote(4);
+  EXPECT_EQ(stopcode([&] { f.endwrite(); }), diskfull);
+  EXPECT_EQ(sink.output, "a");
 }
 
 TEST(TextfileTest, ShortReadsGiveTheSameLines) {
