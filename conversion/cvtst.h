@@ -32,7 +32,7 @@ inline std::string_view sequenceat(std::string_view text, std::size_t at) {
 std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<leftrun>& left);
 
 // Converts a text of any length, as cvtst does, and gives the result: `line`
-// itself when none of its bytes begins a key, else `out`, which holds it.
+// itself when none of its bytes begins a key, else the first bytes of `out`.
 std::string_view cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
                          std::vector<leftrun>& left);
 

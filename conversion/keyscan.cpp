@@ -357,10 +357,11 @@ keyscan::candidate keyscan::paddedwalk(tables t, const unsigned char* text, std:
   return {avail, first};
 }
 
-// Converts the n bytes of T into out, or gives false, out untouched, when T
-// is its own result. T is readable `slack` bytes past n, which are 0.
-bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
-                  std::vector<leftrun>& unconverted) const {
+// Converts the n bytes of T into the first bytes of out and gives how many
+// they are, or ownresult, out untouched, when T is its own result. T is
+// readable `slack` bytes past n, which are 0.
+std::size_t keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
+                         std::vector<leftrun>& unconverted) const {
   // A text whose bytes begin no key, as most lines of a document, is its own
   // result: only its bytes of 128 and above are noted.
   std::array<std::uint64_t, 4> first;
@@ -369,7 +370,7 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
     for (std::size_t k = 0; k < n; k += slack)
       if (const std::uint32_t high = highbits(T + k, n - k); high != 0)
         notebits(high, k, unconverted);
-    return false;
+    return ownresult;
   }
   const tables t = view();
   // The result is as long as the text unless replacements are longer than
@@ -378,8 +379,10 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
   // than its key, so only a replacement text needs a look at it.
   // Locals only, no lambdas capturing them: a byte stored through s could
   // alias anything whose address is taken.
-  std::size_t size = n + slack;
-  out.resize(size);
+  // out keeps the size it grew to, so that no call fills bytes it already
+  // had; the result is its first bytes.
+  if (out.size() < n + slack) out.resize(n + slack);
+  std::size_t size = out.size();
   auto* s = reinterpret_cast<unsigned char*>(out.data());
   std::size_t sp = 0;
   // A byte that begins no key finds no entry, and a candidate that is no
@@ -435,8 +438,7 @@ bool keyscan::run(const unsigned char* T, std::size_t n, std::string& out,
     copyrun(s + sp, T + copied, n - copied, sp, unconverted);
     sp += n - copied;
   }
-  out.resize(sp);
-  return true;
+  return sp;
 }
 
 std::string_view keyscan::convert(std::string_view text, std::string& out,
@@ -454,5 +456,6 @@ std::string_view keyscan::convert(std::string_view text, std::string& out,
   }
   if (n > 0) std::memcpy(T, text.data(), n);
   std::memset(T + n, 0, slack);
-  return run(T, n, out, unconverted) ? std::string_view(out) : text;
+  const std::size_t converted = run(T, n, out, unconverted);
+  return converted == ownresult ? text : std::string_view(out.data(), converted);
 }

@@ -54,7 +54,7 @@ class keyscan {
   bool incandidate(unsigned char b) const { return b == 0 || keybytes_[b]; }
 
   // Converts `text` by the greedy rule and gives the result: `text` itself
-  // when none of its bytes begins a key, else `out`, which is resized to it.
+  // when none of its bytes begins a key, else the first bytes of `out`.
   // Appends to `unconverted` where the result holds bytes of 128 and above
   // that were copied rather than given by the table, in runs.
   std::string_view convert(std::string_view text, std::string& out,
@@ -130,9 +130,11 @@ class keyscan {
                               int node, int first);
   void markkeybytes(const unsigned char* text, std::size_t n,
                     std::array<std::uint64_t, 4>& marks) const;
-  // False, `out` untouched, when the text is its own result.
-  bool run(const unsigned char* T, std::size_t n, std::string& out,
-           std::vector<leftrun>& unconverted) const;
+  // The length of the result in `out`, or ownresult, `out` untouched, when
+  // the text is its own result.
+  static constexpr std::size_t ownresult = ~std::size_t{0};
+  std::size_t run(const unsigned char* T, std::size_t n, std::string& out,
+                  std::vector<leftrun>& unconverted) const;
   static void copyrun(unsigned char* to, const unsigned char* from, std::size_t count,
                       std::size_t at, std::vector<leftrun>& unconverted);
   static unsigned char* grow(std::string& out, std::size_t& size, std::size_t need);
