@@ -373,14 +373,13 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, std::string& out
     return ownresult;
   }
   const tables t = view();
-  // The result is as long as the text unless replacements are longer than
-  // their keys. out always has room for the rest of the text copied as it
-  // is, and `slack` bytes more: a one-code replacement takes no more room
-  // than its key, so only a replacement text needs a look at it.
-  // Locals only, no lambdas capturing them: a byte stored through s could
-  // alias anything whose address is taken.
-  // out keeps the size it grew to, so that no call fills bytes it already
-  // had; the result is its first bytes.
+  // The result, out's first bytes, is as long as the text unless
+  // replacements are longer than their keys. out always has room for the
+  // rest of the text copied as it is, and `slack` bytes more: a one-code
+  // replacement takes no more room than its key, so only a replacement text
+  // needs a look at it. out keeps the size it grew to, so that no call
+  // fills bytes it already had. Locals only, no lambdas capturing them: a
+  // byte stored through s could alias anything whose address is taken.
   if (out.size() < n + slack) out.resize(n + slack);
   std::size_t size = out.size();
   auto* s = reinterpret_cast<unsigned char*>(out.data());
