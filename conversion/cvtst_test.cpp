@@ -135,13 +135,15 @@ TEST(CvtstTest, LongResultIsCutInTheRecord) {
   EXPECT_TRUE(left.empty());
 }
 
-// A few bytes, and more distinct first bytes than the scan compares at once
-// (ASCII, UTF-8 leads and continuation bytes); in every fourth table of the
-// latter no key begins with a continuation byte.
+// A few bytes; more ranges of first bytes than the scan compares at once
+// (ASCII, UTF-8 leads and continuation bytes), in every fourth table of
+// which no key begins with a continuation byte; and ranges at the ends of
+// the bytes and across 7F and 80.
 TEST(CvtstTest, AgreesWithPlainReference) {
   for (const std::string& alphabet :
        {std::string("abc\xCF\0", 5),
-        std::string("abcdef\x80\x9D\xBF\xC2\xC3\xCF\xE2\xF0\xF4\xFF\0", 17)}) {
+        std::string("abcdef\x80\x9D\xBF\xC2\xC3\xCF\xE2\xF0\xF4\xFF\0", 17),
+        std::string("\0\x01\x02z\x7E\x7F\x80\x81\xFE\xFF", 10)}) {
     randomtext text(141, alphabet);
     std::mt19937& random = text.random;
     for (int trial = 0; trial < 100; ++trial) {

@@ -43,12 +43,12 @@ inline std::uint32_t highbits(const unsigned char* p, std::size_t n) {
 
 #if defined(__SSE2__)
 // One marking of the bytes that begin keys by comparing 16 at a time with
-// `lanes`, each one such byte repeated; when `lookup`, a byte of 128 and
-// above is looked up in `first` (the root's children by byte) instead.
+// `ranges`, each held in lanes; when `lookup`, a byte of 128 and above is
+// looked up in `first` (the root's children by byte) instead.
 struct lanepass {
   const unsigned char* text;
   std::size_t n;
-  const std::array<unsigned char, 16>* lanes;
+  const keyscan::byterange* ranges;
   // No key begins with an ASCII byte; some key begins with a UTF-8
   // continuation byte.
   bool allhigh;
@@ -58,16 +58,20 @@ struct lanepass {
 
   template <std::size_t D>
   void mark(std::array<std::uint64_t, 4>& marks) const {
-    __m128i lane[D == 0 ? 1 : D];
-    for (std::size_t f = 0; f < D; ++f)
-      lane[f] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[f].data()));
+    __m128i shift[D == 0 ? 1 : D];
+    __m128i bound[D == 0 ? 1 : D];
+    for (std::size_t f = 0; f < D; ++f) {
+      shift[f] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ranges[f].shift.data()));
+      bound[f] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ranges[f].bound.data()));
+    }
     for (std::size_t i = 0; i < n; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
       // Keys that all begin beyond ASCII begin nowhere in 16 ASCII bytes.
       if (highs == 0 && allhigh) continue;
       __m128i hits = _mm_setzero_si128();
-      for (std::size_t f = 0; f < D; ++f) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, lane[f]));
+      for (std::size_t f = 0; f < D; ++f)
+        hits = _mm_or_si128(hits, _mm_cmplt_epi8(_mm_add_epi8(bytes, shift[f]), bound[f]));
       auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (lookup) {
         // Bytes C0 to FF, as signed bytes above BF; continuation bytes only
@@ -86,7 +90,7 @@ struct lanepass {
   }
 };
 
-// lanepass::mark for each count of lanes D..., by count.
+// lanepass::mark for each count of ranges D..., by count.
 template <std::size_t... D>
 constexpr auto markers(std::index_sequence<D...>) {
   return std::array{&lanepass::mark<D>...};
@@ -266,15 +270,36 @@ void keyscan::add(const tcvt& entry) {
   if (entry.inp.len >= 2) setanswer(path[1], 1, entry.inp.data[1], path[2]);
   const unsigned char first = entry.inp.data[0];
   if (nodefirst_[static_cast<std::size_t>(direct_[0][first])] == k) {
-    if (distinctfirsts_ < fewfirsts) firstlanes_[distinctfirsts_].fill(first);
-    ++distinctfirsts_;
     if (first >= 0x80) {
       highfirsts_ = true;
       if (first < 0xC0) continuationfirsts_ = true;
-    } else {
-      if (asciifirsts_ < fewfirsts) asciilanes_[asciifirsts_].fill(first);
-      ++asciifirsts_;
     }
+    makeranges();
+  }
+}
+
+void keyscan::makeranges() {
+  ranges_ = 0;
+  asciiranges_ = 0;
+  const auto keep = [](std::array<byterange, fewranges>& kept, std::size_t& count, int lo, int hi) {
+    if (count < fewranges) {
+      // b - lo + 80h, as a signed byte, is -128 + (b - lo) in the range and
+      // at least -128 + its width past it; a width of 255 at most keeps
+      // the bound a signed byte.
+      kept[count].shift.fill(static_cast<unsigned char>(0x80 - lo));
+      kept[count].bound.fill(static_cast<unsigned char>(hi - lo + 1 - 128));
+    }
+    ++count;
+  };
+  for (int b = 0; b < 256;) {
+    if (!beginskey(static_cast<unsigned char>(b))) {
+      ++b;
+      continue;
+    }
+    const int lo = b;
+    while (b < 256 && beginskey(static_cast<unsigned char>(b)) && b - lo < 255) ++b;
+    keep(firstranges_, ranges_, lo, b - 1);
+    if (lo < 0x80) keep(asciifirstranges_, asciiranges_, lo, std::min(b - 1, 0x7F));
   }
 }
 
@@ -284,22 +309,22 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
                            std::array<std::uint64_t, 4>& marks) const {
   marks = {};
 #if defined(__SSE2__)
-  // The few bytes that begin keys are compared 16 lanes at a time; when
-  // there are more, the few ASCII ones are, and a byte of 128 and above (of a
-  // UTF-8 character) is looked up.
-  const bool few = distinctfirsts_ <= fewfirsts;
-  if (few || asciifirsts_ <= fewfirsts) {
+  // The ranges of the bytes that begin keys are compared 16 lanes at a time;
+  // when there are more than a few, those of the ASCII ones are, and a byte
+  // of 128 and above (of a UTF-8 character) is looked up.
+  const bool few = ranges_ <= fewranges;
+  if (few || asciiranges_ <= fewranges) {
     const lanepass pass{.text = text,
                         .n = n,
-                        .lanes = few ? firstlanes_.data() : asciilanes_.data(),
-                        .allhigh = asciifirsts_ == 0,
+                        .ranges = few ? firstranges_.data() : asciifirstranges_.data(),
+                        .allhigh = asciiranges_ == 0,
                         .lookup = !few && highfirsts_,
                         .continuations = continuationfirsts_,
                         .first = direct_[0]};
-    // The compares unrolled for each count of lanes, the lanes held in
+    // The compares unrolled for each count of ranges, the ranges held in
     // registers.
-    static constexpr auto bylanes = markers(std::make_index_sequence<fewfirsts + 1>());
-    (pass.*bylanes[few ? distinctfirsts_ : asciifirsts_])(marks);
+    static constexpr auto byranges = markers(std::make_index_sequence<fewranges + 1>());
+    (pass.*byranges[few ? ranges_ : asciiranges_])(marks);
     // Bytes past n were compared too, but only in the word that holds n: a
     // block begins below n.
     if (n % 64 != 0) marks[n / 64] &= (std::uint64_t{1} << (n % 64)) - 1;
@@ -443,7 +468,7 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, std::string& out
 std::string_view keyscan::convert(std::string_view text, std::string& out,
                                   std::vector<leftrun>& unconverted) const {
   // When every key begins beyond ASCII, an ASCII text is its own result.
-  if (asciifirsts_ == 0 && !holdshigh(text)) return text;
+  if (asciiranges_ == 0 && !holdshigh(text)) return text;
   const std::size_t n = text.size();
   // The text with its margin; on the stack for a line that fits a record.
   unsigned char small[maxline + slack];

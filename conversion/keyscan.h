@@ -12,8 +12,9 @@
 //   byte that may follow it (the candidate found, or the row to go on in,
 //   or none, where the walk must tell: a 0 byte, a deeper key);
 // - the bytes of a text that begin no key are passed over 16 at a time while
-//   keys begin with at most 8 distinct bytes, or at most 8 distinct ASCII
-//   bytes (a byte of 128 and above is then looked up), and copied in runs.
+//   the bytes keys begin with make at most 8 ranges of consecutive bytes, or
+//   the ASCII ones do (a byte of 128 and above is then looked up), and
+//   copied in runs.
 //
 // Every read past the end of a text falls in a margin this file keeps
 // itself; callers hand over string views and get exact results.
@@ -40,6 +41,13 @@ struct leftrun {
 
 class keyscan {
  public:
+  // A range of consecutive bytes as 16 lanes compare it: a byte b is in it
+  // when b + shift, as a signed byte, is below bound.
+  struct byterange {
+    std::array<unsigned char, 16> shift;
+    std::array<unsigned char, 16> bound;
+  };
+
   keyscan() { makenode(0, true); }
 
   // Adds `entry`, which comes after every entry added before it. Its key is
@@ -61,7 +69,7 @@ class keyscan {
                            std::vector<leftrun>& unconverted) const;
 
  private:
-  static constexpr std::size_t fewfirsts = 8;
+  static constexpr std::size_t fewranges = 8;
   // Texts and results are kept with this many bytes past their end, so that
   // 16-byte loads and 32-byte copies never leave them.
   static constexpr std::size_t slack = 32;
@@ -142,6 +150,8 @@ class keyscan {
   int makechild(int node, unsigned char b, int k);
   // A new node whose first entry is k, finding its children by byte or not.
   int makenode(int k, bool bybyte);
+  // Counts and keeps the ranges of the bytes keys begin with, again.
+  void makeranges();
 
   int count_ = 0;
   std::vector<entryinfo> entries_;
@@ -166,14 +176,14 @@ class keyscan {
   std::vector<int> edgechild_;
   std::size_t edgecount_ = 0;
   std::array<bool, 256> keybytes_{};
-  // How many distinct bytes keys begin with, and the first few of them, each
-  // repeated over 16 lanes; the same of the ASCII ones; whether any key
-  // begins with a byte of 128 and above, and with one of 80 to BF (a UTF-8
-  // continuation byte, which most UTF-8 text holds plenty of).
-  std::size_t distinctfirsts_ = 0;
-  std::array<std::array<unsigned char, 16>, fewfirsts> firstlanes_{};
-  std::size_t asciifirsts_ = 0;
-  std::array<std::array<unsigned char, 16>, fewfirsts> asciilanes_{};
+  // The ranges of the bytes keys begin with, and of the ASCII ones: how
+  // many, and the first few.
+  std::size_t ranges_ = 0;
+  std::array<byterange, fewranges> firstranges_{};
+  std::size_t asciiranges_ = 0;
+  std::array<byterange, fewranges> asciifirstranges_{};
+  // Whether any key begins with a byte of 128 and above, and with one of 80
+  // to BF (a UTF-8 continuation byte, which most UTF-8 text holds plenty of).
   bool highfirsts_ = false;
   bool continuationfirsts_ = false;
 };
