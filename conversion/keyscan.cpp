@@ -274,6 +274,7 @@ void keyscan::add(const tcvt& entry) {
       highfirsts_ = true;
       if (first < 0xC0) continuationfirsts_ = true;
     }
+    firstbytes_.insert(std::lower_bound(firstbytes_.begin(), firstbytes_.end(), first), first);
     makeranges();
   }
 }
@@ -291,15 +292,12 @@ void keyscan::makeranges() {
     }
     ++count;
   };
-  for (int b = 0; b < 256;) {
-    if (!beginskey(static_cast<unsigned char>(b))) {
-      ++b;
-      continue;
-    }
-    const int lo = b;
-    while (b < 256 && beginskey(static_cast<unsigned char>(b)) && b - lo < 255) ++b;
-    keep(firstranges_, ranges_, lo, b - 1);
-    if (lo < 0x80) keep(asciifirstranges_, asciiranges_, lo, std::min(b - 1, 0x7F));
+  for (std::size_t k = 0; k < firstbytes_.size();) {
+    const int lo = firstbytes_[k];
+    int hi = lo;
+    for (++k; k < firstbytes_.size() && firstbytes_[k] == hi + 1 && hi - lo < 254; ++k) ++hi;
+    keep(firstranges_, ranges_, lo, hi);
+    if (lo < 0x80) keep(asciifirstranges_, asciiranges_, lo, std::min(hi, 0x7F));
   }
 }
 

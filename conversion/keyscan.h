@@ -176,8 +176,9 @@ class keyscan {
   std::vector<int> edgechild_;
   std::size_t edgecount_ = 0;
   std::array<bool, 256> keybytes_{};
-  // The ranges of the bytes keys begin with, and of the ASCII ones: how
-  // many, and the first few.
+  // The bytes keys begin with, in order; their ranges, and those of the
+  // ASCII ones: how many, and the first few.
+  std::vector<unsigned char> firstbytes_;
   std::size_t ranges_ = 0;
   std::array<byterange, fewranges> firstranges_{};
   std::size_t asciiranges_ = 0;
