@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/listsize.h"
 #include "foundation/shown.h"
@@ -29,7 +31,11 @@ class notes {
     const std::size_t columns = shownwidth(text, form_);
     memory_.add(columns);
     if (s.section >= 0) noteheader(s, columns);
-    if (form_ == listform::transfer) notecode(text, s.line);
+    // What the looks below find a text lacks, the writer need not look for.
+    std::uint8_t lacks = 0;
+    if (mendsquotes(form_) && columns == text.size()) lacks |= lacksquote;
+    if (form_ == listform::transfer && notecode(text, s.line)) lacks |= lacksbackslash;
+    lacks_.push_back(lacks);
     if (form_ != listform::binary && text.find("\r\n") != std::string_view::npos) {
       warnings().note("cr lf", doc_.source, s.line, [] {
         return std::string(
@@ -49,6 +55,8 @@ class notes {
 
   // The memory the list needs while it is received.
   std::size_t memoryneeded() const { return memory_.total(); }
+  // What each string lacks, in list order.
+  std::vector<std::uint8_t> takelacks() { return std::move(lacks_); }
 
  private:
   // With a width, warns of a header string the calculator shows wider.
@@ -62,9 +70,11 @@ class notes {
   }
 
   // Warns of the first backslash code of `text` that the calculator, reading
-  // the transfer form, turns into another character.
-  void notecode(std::string_view text, long line) {
-    for (std::size_t k = text.find('\\'); k < text.size(); k = text.find('\\', k + 1)) {
+  // the transfer form, turns into another character; true when `text` holds
+  // no backslash.
+  bool notecode(std::string_view text, long line) {
+    const std::size_t first = text.find('\\');
+    for (std::size_t k = first; k < text.size(); k = text.find('\\', k + 1)) {
       unsigned char code = 0;
       const std::size_t n = endsstring(text, k) ? 0 : backslashcode(text, k, code);
       if (n == 0) continue;
@@ -75,14 +85,16 @@ class notes {
         return "the calculator turns " + shown(text.substr(k, n)) + " into " + into +
                " on receipt; --escape or --binary keeps the text as written";
       });
-      return;
+      break;
     }
+    return first == std::string_view::npos;
   }
 
   const tdocument& doc_;
   const std::size_t width_;
   const listform form_;
   memorycount memory_;
+  std::vector<std::uint8_t> lacks_;
 };
 
 }  // namespace
@@ -116,9 +128,13 @@ void laidlist::walk(const visit& each) const {
     if (n > 0) each(std::span(block.data(), n));
     n = 0;
   };
+  // String k's lacks, once the notes have told them.
+  std::size_t k = 0;
   const auto put = [&](const liststring& s) {
-    block[n++] = s;
-    if (n == block.size()) flush();
+    block[n] = s;
+    if (k < lacks_.size()) block[n].lacks = lacks_[k];
+    ++k;
+    if (++n == block.size()) flush();
   };
   const liststring filler{{}, 0};
   std::string text;
@@ -152,6 +168,7 @@ laidlist buildlist(const tdocument& doc, std::size_t width, listform form) {
   list.walk([&](std::span<const liststring> block) {
     for (const liststring& s : block) note(s);
   });
+  list.lacks_ = note.takelacks();
   const std::size_t need = note.memoryneeded();
   const std::size_t limit = receivelimitof(form).gx;
   if (need > limit) {

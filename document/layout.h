@@ -4,6 +4,7 @@
 #define DOCUMENT_LAYOUT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ class laidlist final : public stringlist {
   void walk(const visit& each) const override;
 
  private:
+  friend laidlist buildlist(const tdocument& doc, std::size_t width, listform form);
+
   const tdocument& doc_;
   std::vector<int> page_;  // the page section i starts on
   std::size_t count_ = 0;
+  // What string k lacks, once the notes have looked at every string.
+  std::vector<std::uint8_t> lacks_;
 };
 
 // The list of `doc`, to be written in `form`. Warns of each text holding a

@@ -195,13 +195,18 @@ void stringnibbles(std::string_view text, Put&& put) {
   }
 }
 
+// What a string's text is known not to hold, as bits, so that the writer
+// does not look for it again; 0 claims nothing.
+enum lacking : std::uint8_t { lacksquote = 1, lacksbackslash = 2 };
+
 // One string of the list: its text before any mend, the source line it
-// comes from (0 for a filler), for messages, and for a section's header
-// string the section it heads (-1 for any other string).
+// comes from (0 for a filler), for messages, for a section's header string
+// the section it heads (-1 for any other string), and what its text lacks.
 struct liststring {
   std::string_view text;
   long line;
   int section = -1;
+  std::uint8_t lacks = 0;
 };
 
 // The strings of a list in order. A document's list is walked rather than

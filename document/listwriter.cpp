@@ -54,9 +54,10 @@ std::size_t nextchanged(std::string_view text, std::size_t from) {
 constexpr std::size_t transferroom(std::size_t n) { return 4 * n + 16; }
 
 // Writes at p what the transfer form writes of `text` between its quotes;
-// `escape` makes it the calculator's own 7-bit form. p has
-// transferroom(text.size()) bytes; gives the end of what it wrote.
-char* puttransfertext(char* p, std::string_view text, bool escape) {
+// `escape` makes it the calculator's own 7-bit form. `lacks` is what the
+// text is known not to hold. p has transferroom(text.size()) bytes; gives
+// the end of what it wrote.
+char* puttransfertext(char* p, std::string_view text, bool escape, std::uint8_t lacks) {
   const auto put = [&p](std::string_view bytes) {
     if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
     p += bytes.size();
@@ -104,8 +105,12 @@ char* puttransfertext(char* p, std::string_view text, bool escape) {
     return p;
   }
   // The next quote is looked for again only once it is passed; a backslash
-  // only up to it.
-  std::size_t q = std::min(text.find(quote), text.size());
+  // only up to it. What the text lacks is not looked for.
+  if ((lacks & lacksbackslash) != 0 && (lacks & lacksquote) != 0) {
+    put(text);
+    return p;
+  }
+  std::size_t q = (lacks & lacksquote) != 0 ? text.size() : std::min(text.find(quote), text.size());
   for (;;) {
     if (q < from) q = std::min(text.find(quote, from), text.size());
     const std::size_t k = std::min(text.substr(0, q).find('\\', from), q);
@@ -143,7 +148,7 @@ void writetransfer(textfile& outf, const stringlist& list, bool escape) {
       char* const room = outf.writeroom(1 + transferroom(s.text.size()) + sizeof close);
       char* p = room;
       *p++ = quote;
-      p = puttransfertext(p, s.text, escape);
+      p = puttransfertext(p, s.text, escape, s.lacks);
       std::memcpy(p, close, sizeof close);
       p += sizeof close;
       outf.wrote(static_cast<std::size_t>(p - room));
@@ -242,6 +247,6 @@ std::string held(std::string_view text, listform form) {
   if (form == listform::binary) return std::string(text);
   std::string written(transferroom(text.size()), '\0');
   written.resize(static_cast<std::size_t>(
-      puttransfertext(written.data(), text, form == listform::escaped) - written.data()));
+      puttransfertext(written.data(), text, form == listform::escaped, 0) - written.data()));
   return received(written, 3);
 }

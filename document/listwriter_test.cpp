@@ -78,7 +78,9 @@ TEST(ListwriterTest, EscapedForm) {
 
 // Documents of every byte value read back, from each form, as the strings
 // the calculator holds: the binary form every byte, the escaped form after
-// its translation the text with its quotes mended and CR LF as LF.
+// its translation the text with its quotes mended and CR LF as LF. Each list
+// is laid out for the form it is written in, as a run does; a third of the
+// lines hold no quote, a third neither a quote nor a backslash.
 TEST(ListwriterTest, FormsHoldTheSameStrings) {
   std::mt19937 random(18);
   for (int trial = 0; trial < 50; ++trial) {
@@ -87,10 +89,13 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
       s.name = "n" + std::to_string(random() % 10);
       for (unsigned l = random() % 15; l > 0; --l) {
         std::string line;
+        // Quotes and backslashes, backslashes only, or neither.
+        const unsigned from = random() % 3;
         for (unsigned k = 1 + random() % 40; k > 0; --k) {
-          const unsigned r = random() % 7;
-          if (r == 3) {
-            line += "\r\n";
+          const unsigned r = from + random() % (7 - from);
+          if (r == 3 || (r == 1 && random() % 4 == 0)) {
+            // A CR LF; a backslash code that would end the string.
+            line += r == 3 ? "\r\n" : "\\034";
             continue;
           }
           line += r == 0   ? '"'
@@ -114,8 +119,9 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
         lf.erase(at, 1);
       lfs.push_back(lf);
     }
-    const std::optional<decodedlist> binary = decodelist(written(list, listform::binary));
-    const std::optional<decodedlist> escaped = decodelist(written(list, listform::escaped));
+    const auto laidout = [&](listform form) { return written(buildlist(doc, 0, form), form); };
+    const std::optional<decodedlist> binary = decodelist(laidout(listform::binary));
+    const std::optional<decodedlist> escaped = decodelist(laidout(listform::escaped));
     ASSERT_TRUE(binary && escaped) << trial;
     EXPECT_EQ(binary->held, raw) << trial;
     EXPECT_EQ(escaped->held, lfs) << trial;
@@ -123,7 +129,7 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
     // program says the calculator holds.
     std::vector<std::string> transferred;
     for (const std::string& s : raw) transferred.push_back(held(s, listform::transfer));
-    const std::optional<decodedlist> transfer = decodelist(written(list, listform::transfer));
+    const std::optional<decodedlist> transfer = decodelist(laidout(listform::transfer));
     ASSERT_TRUE(transfer) << trial;
     const std::vector<std::string>& received = transfer->held;
     EXPECT_EQ(received, transferred) << trial;
@@ -139,7 +145,7 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
     };
     EXPECT_EQ(warned(listform::transfer), received != mendedtexts) << trial;
     EXPECT_EQ(warned(listform::escaped), escaped->held != mendedtexts) << trial;
-    const std::string sevenbit = written(list, listform::escaped);
+    const std::string sevenbit = laidout(listform::escaped);
     EXPECT_TRUE(std::all_of(sevenbit.begin(), sevenbit.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x80;
     })) << trial;
