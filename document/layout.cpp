@@ -13,6 +13,13 @@
 
 namespace {
 
+// What strings lack is kept a few strings a byte: a list may hold a hundred
+// thousand strings, most of them empty.
+constexpr unsigned lacksbits = 2;
+constexpr unsigned lacksmask = (1u << lacksbits) - 1;
+constexpr std::size_t perbyte = 8 / lacksbits;
+static_assert((lacksquote | lacksbackslash) <= lacksmask);
+
 // `text` made of `pieces`.
 void make(std::string& text, std::initializer_list<std::string_view> pieces) {
   text.clear();
@@ -35,7 +42,10 @@ class notes {
     std::uint8_t lacks = 0;
     if (mendsquotes(form_) && columns == text.size()) lacks |= lacksquote;
     if (form_ == listform::transfer && notecode(text, s.line)) lacks |= lacksbackslash;
-    lacks_.push_back(lacks);
+    if (strings_ % perbyte == 0) lacks_.push_back(0);
+    lacks_.back() =
+        static_cast<std::uint8_t>(lacks_.back() | lacks << lacksbits * (strings_ % perbyte));
+    ++strings_;
     if (form_ != listform::binary && text.find("\r\n") != std::string_view::npos) {
       warnings().note("cr lf", doc_.source, s.line, [] {
         return std::string(
@@ -55,7 +65,7 @@ class notes {
 
   // The memory the list needs while it is received.
   std::size_t memoryneeded() const { return memory_.total(); }
-  // What each string lacks, in list order.
+  // What each string lacks, in list order, packed (laidlist::lacks_).
   std::vector<std::uint8_t> takelacks() { return std::move(lacks_); }
 
  private:
@@ -95,6 +105,7 @@ class notes {
   const listform form_;
   memorycount memory_;
   std::vector<std::uint8_t> lacks_;
+  std::size_t strings_ = 0;
 };
 
 }  // namespace
@@ -132,7 +143,8 @@ void laidlist::walk(const visit& each) const {
   std::size_t k = 0;
   const auto put = [&](const liststring& s) {
     block[n] = s;
-    if (k < lacks_.size()) block[n].lacks = lacks_[k];
+    if (k / perbyte < lacks_.size())
+      block[n].lacks = lacks_[k / perbyte] >> lacksbits * (k % perbyte) & lacksmask;
     ++k;
     if (++n == block.size()) flush();
   };

@@ -25,7 +25,8 @@ class laidlist final : public stringlist {
   const tdocument& doc_;
   std::vector<int> page_;  // the page section i starts on
   std::size_t count_ = 0;
-  // What string k lacks, once the notes have looked at every string.
+  // What each string lacks, once the notes have looked at every string:
+  // string k's in bits 2 (k % 4) and up of byte k / 4.
   std::vector<std::uint8_t> lacks_;
 };
 
