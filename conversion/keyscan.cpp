@@ -44,7 +44,7 @@ inline std::uint32_t highbits(const unsigned char* p, std::size_t n) {
 #if defined(__SSE2__)
 // One marking of the bytes that begin keys by comparing 16 at a time with
 // `ranges`, each held in lanes; when `lookup`, a byte of 128 and above is
-// looked up in `first` (the root's children by byte) instead.
+// looked up in `first` (an entry whose key begins with it, or -1) instead.
 struct lanepass {
   const unsigned char* text;
   std::size_t n;
@@ -143,21 +143,19 @@ unsigned char* keyscan::grow(std::string& out, std::size_t& size, std::size_t ne
 }
 
 keyscan::tables keyscan::view() const {
-  return {answers_.empty() ? nullptr : answers_.front().data(),
-          rootanswers_.data(),
-          nodefirst_.data(),
-          nodeend_.data(),
-          nodechildren_.data(),
-          directof_.data(),
-          direct_.data(),
-          edges_.data(),
-          edgechild_.data(),
-          edges_.size() - 1,
-          entries_.data(),
-          texts_.data()};
+  return {answers_.front().data(), rootanswers_.data(), nodefirst_.data(), nodeend_.data(),
+          nodechildren_.data(),    directof_.data(),    direct_.data(),    edges_.data(),
+          edgechild_.data(),       edges_.size() - 1,   entries_.data(),   texts_.data()};
 }
 
-int keyscan::makechild(int node, unsigned char b, int k) {
+keyscan::keyscan() {
+  makenode(0, true);
+  answers_.emplace_back().fill(walk);
+  bucketfirst_.fill(-1);
+  bucketlast_.fill(-1);
+}
+
+int keyscan::makechild(int node, unsigned char b, int k) const {
   const int found = view().child(node, b);
   if (found >= 0) return found;
   // The root's children look theirs up by byte too.
@@ -188,7 +186,7 @@ int keyscan::makechild(int node, unsigned char b, int k) {
   return made;
 }
 
-int keyscan::makenode(int k, bool bybyte) {
+int keyscan::makenode(int k, bool bybyte) const {
   const int made = static_cast<int>(nodefirst_.size());
   nodefirst_.push_back(k);
   nodeend_.push_back(-1);
@@ -224,7 +222,7 @@ std::uint32_t keyscan::answerfor(int node, int depth, int next) const {
 
 // A node is given its row when it has one child, the one the key being
 // added goes on in, whose answer is set after.
-void keyscan::makeanswers(int node, int depth) {
+void keyscan::makeanswers(int node, int depth) const {
   answerrow_[static_cast<std::size_t>(node)] = static_cast<int>(answers_.size());
   std::array<std::uint32_t, 256>& row = answers_.emplace_back();
   row.fill(candidateanswer(found, static_cast<std::size_t>(depth),
@@ -232,7 +230,7 @@ void keyscan::makeanswers(int node, int depth) {
   row[0] = walk;
 }
 
-void keyscan::setanswer(int node, int depth, unsigned char byte, int next) {
+void keyscan::setanswer(int node, int depth, unsigned char byte, int next) const {
   // After a 0 byte, which a key's padding matches, the walk tells.
   if (byte != 0)
     answers_[static_cast<std::size_t>(answerrow_[static_cast<std::size_t>(node)])][byte] =
@@ -241,42 +239,60 @@ void keyscan::setanswer(int node, int depth, unsigned char byte, int next) {
 
 void keyscan::add(const tcvt& entry) {
   const int k = count_++;
-  int node = 0;
-  // The nodes of depth 1 to 3 the key passes.
-  std::array<int, 4> path{};
-  for (std::size_t c = 0; c < entry.inp.len; ++c) {
-    node = makechild(node, entry.inp.data[c], k);
-    if (c < 3) path[c + 1] = node;
-  }
-  if (nodeend_[static_cast<std::size_t>(node)] < 0) nodeend_[static_cast<std::size_t>(node)] = k;
-  for (std::size_t c = 0; c < entry.inp.len; ++c) keybytes_[entry.inp.data[c]] = true;
+  const std::string_view key = entry.inp.view();
+  for (const char c : key) keybytes_[static_cast<unsigned char>(c)] = true;
+  keyat_.push_back(static_cast<std::uint32_t>(keys_.size()));
+  keys_ += key;
   const std::string_view out = entry.out.view();
   entries_.push_back(
       {static_cast<std::uint32_t>(texts_.size()), entry.inp.len,
        static_cast<std::uint8_t>(out.size()),
        out.empty() ? static_cast<unsigned char>(0) : static_cast<unsigned char>(out[0])});
   texts_ += out;
+  const unsigned char first = entry.inp.data[0];
+  bucketnext_.push_back(-1);
+  if (bucketfirst_[first] >= 0) {
+    bucketnext_[static_cast<std::size_t>(bucketlast_[first])] = k;
+    bucketlast_[first] = k;
+    return;
+  }
+  bucketfirst_[first] = bucketlast_[first] = k;
+  if (first >= 0x80) {
+    highfirsts_ = true;
+    if (first < 0xC0) continuationfirsts_ = true;
+  }
+  firstbytes_.insert(std::lower_bound(firstbytes_.begin(), firstbytes_.end(), first), first);
+  makeranges();
+}
+
+void keyscan::buildbranch(unsigned char b) const {
+  for (int k = bucketfirst_[b]; k >= 0; k = bucketnext_[static_cast<std::size_t>(k)]) insert(k);
+}
+
+void keyscan::insert(int k) const {
+  const entryinfo& e = entries_[static_cast<std::size_t>(k)];
+  const auto* key =
+      reinterpret_cast<const unsigned char*>(keys_.data()) + keyat_[static_cast<std::size_t>(k)];
+  int node = 0;
+  // The nodes of depth 1 to 3 the key passes.
+  std::array<int, 4> path{};
+  for (std::size_t c = 0; c < e.length; ++c) {
+    node = makechild(node, key[c], k);
+    if (c < 3) path[c + 1] = node;
+  }
+  if (nodeend_[static_cast<std::size_t>(node)] < 0) nodeend_[static_cast<std::size_t>(node)] = k;
   // The answers the key changes: those for its third and second bytes, in
   // that order, since the answer for the second may go on in the row the
   // node of depth 2 is given.
-  if (entry.inp.len >= 3) {
+  if (e.length >= 3) {
     if (answerrow_[static_cast<std::size_t>(path[2])] < 0) makeanswers(path[2], 2);
-    setanswer(path[2], 2, entry.inp.data[2], path[3]);
+    setanswer(path[2], 2, key[2], path[3]);
   }
   if (answerrow_[static_cast<std::size_t>(path[1])] < 0) {
     makeanswers(path[1], 1);
-    rootanswers_[entry.inp.data[0]] = answerrow_[static_cast<std::size_t>(path[1])];
+    rootanswers_[key[0]] = answerrow_[static_cast<std::size_t>(path[1])];
   }
-  if (entry.inp.len >= 2) setanswer(path[1], 1, entry.inp.data[1], path[2]);
-  const unsigned char first = entry.inp.data[0];
-  if (nodefirst_[static_cast<std::size_t>(direct_[0][first])] == k) {
-    if (first >= 0x80) {
-      highfirsts_ = true;
-      if (first < 0xC0) continuationfirsts_ = true;
-    }
-    firstbytes_.insert(std::lower_bound(firstbytes_.begin(), firstbytes_.end(), first), first);
-    makeranges();
-  }
+  if (e.length >= 2) setanswer(path[1], 1, key[1], path[2]);
 }
 
 void keyscan::makeranges() {
@@ -318,7 +334,7 @@ void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
                         .allhigh = asciiranges_ == 0,
                         .lookup = !few && highfirsts_,
                         .continuations = continuationfirsts_,
-                        .first = direct_[0]};
+                        .first = bucketfirst_};
     // The compares unrolled for each count of ranges, the ranges held in
     // registers.
     static constexpr auto byranges = markers(std::make_index_sequence<fewranges + 1>());
@@ -395,7 +411,7 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, std::string& out
         notebits(high, k, unconverted);
     return ownresult;
   }
-  const tables t = view();
+  tables t = view();
   // The result, out's first bytes, is as long as the text unless
   // replacements are longer than their keys. out always has room for the
   // rest of the text copied as it is, and `slack` bytes more: a one-code
@@ -432,6 +448,11 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, std::string& out
         if ((a & answerkindmask) == foundifnext && p[a >> answerlengthshift & 3] == 0) a = walk;
         std::size_t len = a >> answerlengthshift & 3;
         if ((a & answerkindmask) == walk) {
+          // Row 0, all walks, answers for a byte whose branch is not built.
+          if (t.direct[0][p[0]] < 0) {
+            buildbranch(p[0]);
+            t = view();
+          }
           const auto [walked, hit] = t.longestat(p, std::min(maxkey, n - i));
           len = walked;
           a = candidatebits(t.entries[static_cast<std::size_t>(hit)], len, hit);

@@ -2,7 +2,10 @@
 // rule finds with a plain scan in table order (find):
 //
 // - the keys are a trie: each node is a prefix of some key, and holds the
-//   first entry in table order whose key begins with it; the candidate is
+//   first entry in table order whose key begins with it; the branch of the
+//   keys that begin with a byte is built when a text first holds that byte
+//   where a candidate begins, so that a short document does not pay for a
+//   table of thousands of entries; the candidate is
 //   the longest prefix of the text that is a node, and its entry the node's
 //   first. A key's field holds 0 past its end, which a 0 byte of a text
 //   matches: the walk carries, beside the node, the first entry whose key
@@ -48,14 +51,14 @@ class keyscan {
     std::array<unsigned char, 16> bound;
   };
 
-  keyscan() { makenode(0, true); }
+  keyscan();
 
   // Adds `entry`, which comes after every entry added before it. Its key is
   // not empty (an empty line ends a table).
   void add(const tcvt& entry);
 
   // True when some key begins with b: a one-byte candidate b finds an entry.
-  bool beginskey(unsigned char b) const { return direct_[0][b] >= 0; }
+  bool beginskey(unsigned char b) const { return bucketfirst_[b] >= 0; }
   // True when b can be part of a candidate: a byte of some key, or 0, which
   // a key's padding matches. A text converts alike in parts split before
   // any other byte, since no candidate reaches over it.
@@ -131,8 +134,8 @@ class keyscan {
   static std::uint32_t candidatebits(const entryinfo& e, std::size_t length, int first);
   std::uint32_t candidateanswer(answerkind kind, std::size_t length, int first) const;
   // Gives `node` its row of answers; sets the answer for `byte` in it.
-  void makeanswers(int node, int depth);
-  void setanswer(int node, int depth, unsigned char byte, int next);
+  void makeanswers(int node, int depth) const;
+  void setanswer(int node, int depth, unsigned char byte, int next) const;
   tables view() const;
   static candidate paddedwalk(tables t, const unsigned char* text, std::size_t avail, std::size_t c,
                               int node, int first);
@@ -147,34 +150,49 @@ class keyscan {
                       std::size_t at, std::vector<leftrun>& unconverted);
   static unsigned char* grow(std::string& out, std::size_t& size, std::size_t need);
   // The child of `node` by byte b, made for entry k when there is none.
-  int makechild(int node, unsigned char b, int k);
+  int makechild(int node, unsigned char b, int k) const;
   // A new node whose first entry is k, finding its children by byte or not.
-  int makenode(int k, bool bybyte);
+  int makenode(int k, bool bybyte) const;
+  // Builds the branch of the keys that begin with b, entry by entry in table
+  // order; puts entry k's key in the trie.
+  void buildbranch(unsigned char b) const;
+  void insert(int k) const;
   // Counts and keeps the ranges of the bytes keys begin with, again.
   void makeranges();
 
   int count_ = 0;
   std::vector<entryinfo> entries_;
-  // The rows of answers; each node's row (-1 for none), and the root's
-  // children's by their byte.
-  std::vector<std::array<std::uint32_t, 256>> answers_;
-  std::vector<int> answerrow_;
-  std::array<int, 256> rootanswers_{};
   std::string texts_;
+  // Each entry's key, and where it begins in keys_; the entries whose keys
+  // begin with a byte, linked in table order: the first (-1 for none), the
+  // last, and after each entry the next.
+  std::string keys_;
+  std::vector<std::uint32_t> keyat_;
+  std::array<int, 256> bucketfirst_;
+  std::array<int, 256> bucketlast_;
+  std::vector<int> bucketnext_;
+  // The trie and its answers, built a branch at a time as conversions need
+  // them (buildbranch): what a conversion finds does not depend on when.
+  // The rows of answers, row 0 all walks, for the bytes whose branch is not
+  // built; each node's row (-1 for none), and the root's children's by their
+  // byte.
+  mutable std::vector<std::array<std::uint32_t, 256>> answers_;
+  mutable std::vector<int> answerrow_;
+  mutable std::array<int, 256> rootanswers_{};
   // The trie, node 0 its root. For each node: the first entry whose key
   // begins with it, the first whose key is it (-1 for none), and how many
   // children it has. The children of the root and of its children by byte
   // (directof_ tells which of direct_, -1 for none); every other child in a
   // hash table of edges (node << 8 | byte), open addressing, at most half
   // full.
-  std::vector<int> nodefirst_;
-  std::vector<int> nodeend_;
-  std::vector<int> nodechildren_;
-  std::vector<int> directof_;
-  std::vector<std::array<int, 256>> direct_;
-  std::vector<std::uint64_t> edges_;
-  std::vector<int> edgechild_;
-  std::size_t edgecount_ = 0;
+  mutable std::vector<int> nodefirst_;
+  mutable std::vector<int> nodeend_;
+  mutable std::vector<int> nodechildren_;
+  mutable std::vector<int> directof_;
+  mutable std::vector<std::array<int, 256>> direct_;
+  mutable std::vector<std::uint64_t> edges_;
+  mutable std::vector<int> edgechild_;
+  mutable std::size_t edgecount_ = 0;
   std::array<bool, 256> keybytes_{};
   // The bytes keys begin with, in order; their ranges, and those of the
   // ASCII ones: how many, and the first few.
