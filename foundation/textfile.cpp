@@ -247,33 +247,10 @@ textfile::wholebytes textfile::readrest() {
   return rest;
 }
 
-int textfile::peek() {
-  if (pos_ == end_ && !fill()) return -1;
-  return buffer_[pos_];
-}
-
-bool textfile::eof() {
-  const int b = peek();
-  return b < 0 || b == ctrlz;
-}
-
 bool textfile::endsearly() {
   if (peek() != ctrlz) return false;
   while (end_ - pos_ < 2 && readmore()) continue;
   return end_ - pos_ >= 2;
-}
-
-bool textfile::eoln() {
-  const int b = peek();
-  return b < 0 || b == ctrlz || b == cr || b == lf;
-}
-
-void textfile::consumelineend() {
-  const int b = peek();
-  if (b != cr && b != lf) return;
-  ++pos_;
-  ++nextline_;
-  if (b == cr && peek() == lf) ++pos_;
 }
 
 std::size_t textfile::readline(std::span<unsigned char> dest) {

@@ -206,6 +206,30 @@ class textfile {
   long lastline_ = 1;  // the line last read
 };
 
+// Inline, as they run for every line: a refill only at the buffer's end.
+inline int textfile::peek() {
+  if (pos_ == end_ && !fill()) return -1;
+  return buffer_[pos_];
+}
+
+inline bool textfile::eof() {
+  const int b = peek();
+  return b < 0 || b == ctrlz;
+}
+
+inline bool textfile::eoln() {
+  const int b = peek();
+  return b < 0 || b == ctrlz || b == cr || b == lf;
+}
+
+inline void textfile::consumelineend() {
+  const int b = peek();
+  if (b != cr && b != lf) return;
+  ++pos_;
+  ++nextline_;
+  if (b == cr && peek() == lf) ++pos_;
+}
+
 template <class Keep>
 inline void textfile::scanline(Keep&& keep) {
   const long line = nextline_;
