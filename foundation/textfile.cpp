@@ -309,17 +309,13 @@ void textfile::put(const unsigned char* p, std::size_t n) {
   }
 }
 
-char* textfile::writeroom(std::size_t n) {
-  if (n > buffersize_ - pos_) flushbuffer();
+char* textfile::makeroom(std::size_t n) {
+  flushbuffer();
   if (n > buffersize_) {
     buffer_ = std::make_unique_for_overwrite<unsigned char[]>(n);
     buffersize_ = n;
   }
   return reinterpret_cast<char*>(buffer_.get() + pos_);
-}
-
-void textfile::wrote(std::size_t k) {
-  if (result_ == 0) pos_ += k;
 }
 
 void textfile::flushbuffer() {
@@ -351,7 +347,4 @@ void textfile::writelineend() {
   put(crlf, sizeof crlf);
 }
 
-void textfile::endwrite() {
-  if (channel_->chardevice()) flushbuffer();
-  if (result_ != 0) stop(result_, stopsite::endstatement, writereason());
-}
+void textfile::failwrite() const { stop(result_, stopsite::endstatement, writereason()); }

@@ -146,11 +146,18 @@ class textfile {
   void writelineend();
   // An item written in place: room for up to n bytes in the buffer, of
   // which wrote(k) then keeps the first k.
-  char* writeroom(std::size_t n);
-  void wrote(std::size_t k);
+  char* writeroom(std::size_t n) {
+    return n <= buffersize_ - pos_ ? reinterpret_cast<char*>(buffer_.get() + pos_) : makeroom(n);
+  }
+  void wrote(std::size_t k) {
+    if (result_ == 0) pos_ += k;
+  }
   // Ends a write statement: passes output on to a character device, then
   // tests the statement's result.
-  void endwrite();
+  void endwrite() {
+    if (channel_->chardevice()) flushbuffer();
+    if (result_ != 0) failwrite();
+  }
 
  private:
   // The channel over a file descriptor of the bound name.
@@ -186,6 +193,10 @@ class textfile {
   void scanline(Keep&& keep);
   void put(const unsigned char* p, std::size_t n);
   void flushbuffer();
+  // writeroom when the buffer has not n bytes left: flushes it, and grows it
+  // to n bytes if it is smaller.
+  char* makeroom(std::size_t n);
+  [[noreturn]] void failwrite() const;
 
   std::string name_;
   std::string_view missing_;
