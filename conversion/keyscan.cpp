@@ -320,7 +320,7 @@ void keyscan::makeranges() {
 // Marks the positions below n (at most 256) of `text` whose byte begins a
 // key: bit k % 64 of marks[k / 64]. `text` is readable 16 bytes past n.
 inline void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
-                           std::array<std::uint64_t, 4>& marks) const {
+                                  std::array<std::uint64_t, 4>& marks) const {
   marks = {};
 #if defined(__SSE2__)
   // The ranges of the bytes that begin keys are compared 16 lanes at a time;

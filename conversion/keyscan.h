@@ -2,14 +2,14 @@
 // rule finds with a plain scan in table order (find):
 //
 // - the keys are a trie: each node is a prefix of some key, and holds the
-//   first entry in table order whose key begins with it; the branch of the
-//   keys that begin with a byte is built when a text first holds that byte
-//   where a candidate begins, so that a short document does not pay for a
-//   table of thousands of entries; the candidate is
+//   first entry in table order whose key begins with it; the candidate is
 //   the longest prefix of the text that is a node, and its entry the node's
 //   first. A key's field holds 0 past its end, which a 0 byte of a text
 //   matches: the walk carries, beside the node, the first entry whose key
-//   ended at a prefix the text's bytes since were all 0;
+//   ended at a prefix the text's bytes since were all 0. The branch of the
+//   keys that begin with a byte is built when a text first holds that byte
+//   where a candidate begins, so that a short document does not pay for a
+//   table of thousands of entries;
 // - most candidates are told by a text's first three bytes: each node of
 //   depth 1, and each of depth 2 with children, keeps the answer for every
 //   byte that may follow it (the candidate found, or the row to go on in,
