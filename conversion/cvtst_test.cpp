@@ -119,6 +119,28 @@ converted reference(const tcvtlist& PC, const std::string& T) {
   return r;
 }
 
+// The scan builds what it needs of the table as texts need it: an entry
+// appended after a conversion counts in the next, whether a text already
+// needed the keys that begin with its first byte or not.
+TEST(CvtstTest, EntriesAppendedAfterAConversionCount) {
+  tcvtlist PC = maketable({{"ab", 1}});
+  const auto converted = [&](std::string_view text) {
+    std::string out;
+    std::vector<leftrun> left;
+    return std::string(cvtline(PC, text, out, left));
+  };
+  EXPECT_EQ(converted("abc"),
+            "\x01"
+            "c");
+  for (const entry& e : std::vector<entry>{{"abc", 2}, {"c", 3}}) {
+    tcvt convt{};
+    convt.inp.assign(e.key);
+    convt.out.assign(e.out);
+    PC.append(convt);
+  }
+  EXPECT_EQ(converted("abc ab c"), "\x02 \x01 \x03");
+}
+
 // A record keeps the first 255 bytes of a result that replacement texts made
 // longer, and is told how long the whole was.
 TEST(CvtstTest, LongResultIsCutInTheRecord) {

@@ -254,6 +254,8 @@ void keyscan::add(const tcvt& entry) {
   if (bucketfirst_[first] >= 0) {
     bucketnext_[static_cast<std::size_t>(bucketlast_[first])] = k;
     bucketlast_[first] = k;
+    // A branch a conversion has built takes the key at once.
+    if (direct_[0][first] >= 0) insert(k);
     return;
   }
   bucketfirst_[first] = bucketlast_[first] = k;
