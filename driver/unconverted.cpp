@@ -57,7 +57,7 @@ std::string utf8name(std::string_view name) {
 }  // namespace
 
 unconvertednotes::unconvertednotes(const tcvtlist& cvts)
-    : told_(cvts.count() > 0), utf8keys_(utf8keys(cvts)), verbose_(warnings().verbose) {}
+    : cvts_(&cvts), told_(cvts.count() > 0), verbose_(warnings().verbose) {}
 
 [[gnu::always_inline]] inline void unconvertednotes::note(long line, std::string_view sequence) {
   // A sequence is at most 4 bytes: they and the length make its key, never
@@ -109,7 +109,7 @@ void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {
   if (sequences_.empty()) return;
   // Only the source's own bytes tell its encoding: a name cut through a
   // character is no sign of one.
-  if (doc.foreignline != 0 && utf8keys_) {
+  if (doc.foreignline != 0 && utf8keys(*cvts_)) {
     warnings().note("not utf-8", doc.source, doc.foreignline, [&] {
       const std::string file = inputfile.empty() ? "FILE" : shellword(inputfile);
       const std::string converted =

@@ -21,7 +21,8 @@
 
 class unconvertednotes {
  public:
-  // Made once the run's warnings are set (quiet, verbose).
+  // Made once the run's warnings are set (quiet, verbose); `cvts` outlives
+  // the notes.
   explicit unconvertednotes(const tcvtlist& cvts);
   // Notes every sequence the converted text `text` of `line` of `source`
   // was left with: those that hold the bytes of the runs `left`.
@@ -32,8 +33,10 @@ class unconvertednotes {
   void tell(std::string_view inputfile, const tdocument& doc);
 
  private:
+  // The table, whose keys are looked at only when the source's bytes are
+  // not UTF-8.
+  const tcvtlist* cvts_;
   bool told_;
-  bool utf8keys_;
   // Whether every place is told, as the run's warnings were set when the
   // notes began: asked once, not for each of thousands of sequences.
   bool verbose_;
