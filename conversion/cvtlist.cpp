@@ -59,17 +59,16 @@ std::string replacementtext(const textfile& inf, std::string_view line) {
   return out;
 }
 
-// Reads the value of an entry: a replacement text, or a code.
-void readvalue(textfile& inf, tcvt& convt) {
+// Reads the value of an entry and gives its replacement: a replacement
+// text, or a code.
+std::string readvalue(textfile& inf) {
   if (inf.skipblanksbefore('"')) {
     linestr line;
     inf.readline(line);
-    convt.out.assign(replacementtext(inf, line.view()));
-    return;
+    return replacementtext(inf, line.view());
   }
   const std::int32_t code = inf.readinteger();
   const auto kept = static_cast<unsigned char>(code);
-  convt.out.assign(std::string_view(reinterpret_cast<const char*>(&kept), 1));
   if (code < 0 || code > 255) {
     warnings().note("code range", inf.shownname(), inf.line(), [&] {
       return "code " + std::to_string(code) + " is not a calculator character (0 to 255); " +
@@ -77,6 +76,7 @@ void readvalue(textfile& inf, tcvt& convt) {
     });
   }
   inf.skipline();
+  return std::string(1, static_cast<char>(kept));
 }
 
 }  // namespace
@@ -85,15 +85,11 @@ tcvtlist readcvtlist(textfile& inf) {
   tcvtlist cvts;
   inf.skipbom();
   const bool hasbytes = !inf.eof();
-  // Each entry is read whole, then copied into the list; its replacement is
-  // kept here meanwhile, not allocated alone.
-  textarena read;
   while (!inf.eof() && !inf.eoln()) {
-    tcvt convt{};
-    convt.out.keepin(read);
-    inf.readline(convt.inp);
-    readvalue(inf, convt);
-    cvts.append(convt, inf.shownname(), inf.line());
+    cvtstr key{};
+    inf.readline(key);
+    const std::string replacement = readvalue(inf);
+    cvts.append(key.view(), replacement, inf.shownname(), inf.line());
   }
   if (hasbytes && cvts.count() == 0) {
     warnings().note("table empty", inf.shownname(), 1, [] {

@@ -132,12 +132,7 @@ TEST(CvtstTest, EntriesAppendedAfterAConversionCount) {
   EXPECT_EQ(converted("abc"),
             "\x01"
             "c");
-  for (const entry& e : std::vector<entry>{{"abc", 2}, {"c", 3}}) {
-    tcvt convt{};
-    convt.inp.assign(e.key);
-    convt.out.assign(e.out);
-    PC.append(convt);
-  }
+  for (const entry& e : std::vector<entry>{{"abc", 2}, {"c", 3}}) PC.append(e.key, e.out);
   EXPECT_EQ(converted("abc ab c"), "\x02 \x01 \x03");
 }
 

@@ -31,11 +31,15 @@ class tcvtlist {
 
   int count() const { return entries_.count(); }
 
-  // Puts a copy of `convt` after the last entry. Stops as the list does
-  // (214, naming `line` of the table file `name` when given; 203).
-  void append(const tcvt& convt, std::string_view name = {}, long line = 0) {
-    entries_.append(convt, name, line);
-    scan_.add(convt);
+  // Puts the entry of `key` (its first 20 bytes) and `replacement` after the
+  // last, made in the list's own storage. Stops as the list does (214,
+  // naming `line` of the table file `name` when given; 203).
+  void append(std::string_view key, std::string_view replacement, std::string_view name = {},
+              long line = 0) {
+    tcvt& entry = entries_.emplace(name, line);
+    entry.inp.assign(key);
+    entry.out.assign(replacement);
+    scan_.add(entry);
   }
 
   template <class Test>

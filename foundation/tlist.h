@@ -67,15 +67,6 @@ class tlist {
     }
     return *record;
   }
-  // Puts a copy of `record` after the last element, made in the list's own
-  // storage as emplace makes one, its texts too. Stops as append does.
-  void append(const T& record, std::string_view name = {}, long line = 0) {
-    if constexpr (hastexts) {
-      emplace(name, line) = record;
-    } else {
-      keep(std::construct_at(place(name, line), record), false);
-    }
-  }
 
   // The element at a 0-based position. Stops with 213 outside 0..count()-1.
   T& at(int position) const {

@@ -42,7 +42,7 @@ TEST(TlistTest, KeepsOrderAndDestroysInOrder) {
   EXPECT_EQ(destroyed, (std::vector<char>{'a', 'b', 'c', 'd', 'e'}));
 }
 
-// Records the list makes itself, zero-filled or copied, come in order among
+// Records the list makes itself, zero-filled, come in order among
 // those appended, across its blocks, and are destroyed in order with them.
 TEST(TlistTest, MadeRecordsKeepOrderAmongAppendedOnes) {
   std::vector<char> destroyed;
@@ -53,11 +53,6 @@ TEST(TlistTest, MadeRecordsKeepOrderAmongAppendedOnes) {
       const char name = static_cast<char>('a' + k % 26);
       if (k % 7 == 0) {
         appendnames(list, std::string(1, name), &destroyed);
-      } else if (k % 7 == 1) {
-        trecord copied{};
-        copied.name = name;
-        list.append(copied);
-        list.at(list.count() - 1).log = &destroyed;
       } else {
         trecord& r = list.emplace();
         EXPECT_EQ(r.name, 0);

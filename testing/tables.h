@@ -25,12 +25,7 @@ inline void PrintTo(const entry& e, std::ostream* os) {
 
 inline tcvtlist maketable(const std::vector<entry>& entries) {
   tcvtlist cvts;
-  for (const entry& e : entries) {
-    tcvt convt{};
-    convt.inp.assign(e.key);
-    convt.out.assign(e.out);
-    cvts.append(convt);
-  }
+  for (const entry& e : entries) cvts.append(e.key, e.out);
   return cvts;
 }
 
