@@ -39,15 +39,6 @@ constexpr auto escapes = [] {
   return e;
 }();
 
-// The position of the next double quote or backslash at or after `from`, or
-// text.size().
-std::size_t nextchanged(std::string_view text, std::size_t from) {
-  const std::size_t q = text.find(quote, from);
-  const std::size_t b =
-      text.substr(0, q == std::string_view::npos ? text.size() : q).find('\\', from);
-  return std::min({q, b, text.size()});
-}
-
 // The most bytes the transfer form writes for n bytes between its quotes:
 // an escape takes at most 4 bytes a byte, and the escaped form's blocks 16
 // more.
@@ -62,10 +53,14 @@ char* puttransfertext(char* p, std::string_view text, bool escape, std::uint8_t 
     if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
     p += bytes.size();
   };
+  // What the text lacks is not looked for.
+  const auto lacking = [&](std::uint8_t kind, char byte) {
+    return (lacks & kind) != 0 || text.find(byte) == std::string_view::npos;
+  };
   std::size_t from = 0;
   if (escape) {
     // A text of ASCII without a quote or a backslash is written as it is.
-    if (!holdshigh(text) && nextchanged(text, 0) == text.size()) {
+    if (!holdshigh(text) && lacking(lacksquote, quote) && lacking(lacksbackslash, '\\')) {
       put(text);
       return p;
     }
@@ -105,7 +100,7 @@ char* puttransfertext(char* p, std::string_view text, bool escape, std::uint8_t 
     return p;
   }
   // The next quote is looked for again only once it is passed; a backslash
-  // only up to it. What the text lacks is not looked for.
+  // only up to it.
   if ((lacks & lacksbackslash) != 0 && (lacks & lacksquote) != 0) {
     put(text);
     return p;
