@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -154,21 +155,29 @@ TEST(CvtstTest, LongResultIsCutInTheRecord) {
 
 // A few bytes; more ranges of first bytes than the scan compares at once
 // (ASCII, UTF-8 leads and continuation bytes), in every fourth table of
-// which no key begins with a continuation byte; and ranges at the ends of
-// the bytes and across 7F and 80.
+// which no key begins with a continuation byte; ranges at the ends of the
+// bytes and across 7F and 80; and mostly ASCII, in every fourth table of
+// which a key that begins with an ASCII byte goes on beyond ASCII.
 TEST(CvtstTest, AgreesWithPlainReference) {
   for (const std::string& alphabet :
        {std::string("abc\xCF\0", 5),
         std::string("abcdef\x80\x9D\xBF\xC2\xC3\xCF\xE2\xF0\xF4\xFF\0", 17),
-        std::string("\0\x01\x02z\x7E\x7F\x80\x81\xFE\xFF", 10)}) {
+        std::string("\0\x01\x02z\x7E\x7F\x80\x81\xFE\xFF", 10),
+        std::string("abcdefghijklmnopqx \xC3\xCC")}) {
     randomtext text(141, alphabet);
     std::mt19937& random = text.random;
+    const char high = *std::find_if(alphabet.rbegin(), alphabet.rend(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     for (int trial = 0; trial < 100; ++trial) {
       // Codes, and in every other table replacement texts too.
       std::vector<entry> entries;
       for (unsigned n = random() % 150; n > 0; --n) {
         std::string key = text(1 + random() % 4);
         if (trial % 4 == 3 && iscontinuation(static_cast<unsigned char>(key[0]))) key[0] = 'a';
+        if (trial % 4 == 2 && static_cast<unsigned char>(key[0]) < 0x80) {
+          key.resize(std::max<std::size_t>(key.size(), 2));
+          key[1] = high;
+        }
         if (trial % 2 == 1 && random() % 3 == 0) {
           entries.push_back({key, text(random() % 6)});
         } else {

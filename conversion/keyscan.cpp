@@ -49,10 +49,11 @@ struct lanepass {
   const unsigned char* text;
   std::size_t n;
   const keyscan::byterange* ranges;
-  // No key begins with an ASCII byte; some key begins with a UTF-8
-  // continuation byte.
-  bool allhigh;
+  // The most ASCII bytes a key begins with before its first of 128 and
+  // above, 2 for more and for a key ASCII throughout.
+  std::size_t asciilead;
   bool lookup;
+  // Whether some key begins with a UTF-8 continuation byte.
   bool continuations;
   const std::array<int, 256>& first;
 
@@ -67,8 +68,15 @@ struct lanepass {
     for (std::size_t i = 0; i < n; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-      // Keys that all begin beyond ASCII begin nowhere in 16 ASCII bytes.
-      if (highs == 0 && allhigh) continue;
+      // A key that goes beyond ASCII at its first or second byte begins in
+      // 16 ASCII bytes at most at the last, going on in the next 16; a
+      // candidate at any other is that one byte, copied as a byte that
+      // begins no key is.
+      if (highs == 0 && asciilead < 2) {
+        if (asciilead == 1 && first[text[i + 15]] >= 0)
+          marks[i / 64] |= std::uint64_t{1} << (i % 64 + 15);
+        continue;
+      }
       __m128i hits = _mm_setzero_si128();
       for (std::size_t f = 0; f < D; ++f)
         hits = _mm_or_si128(hits, _mm_cmplt_epi8(_mm_add_epi8(bytes, shift[f]), bound[f]));
@@ -240,7 +248,15 @@ void keyscan::setanswer(int node, int depth, unsigned char byte, int next) const
 void keyscan::add(const tcvt& entry) {
   const int k = count_++;
   const std::string_view key = entry.inp.view();
-  for (const char c : key) keybytes_[static_cast<unsigned char>(c)] = true;
+  // How many ASCII bytes the key begins with.
+  std::size_t lead = key.size();
+  for (std::size_t c = key.size(); c-- > 0;) {
+    const auto b = static_cast<unsigned char>(key[c]);
+    keybytes_[b] = true;
+    if (b >= 0x80) lead = c;
+  }
+  asciikey_ = asciikey_ || lead == key.size();
+  asciilead_ = std::max(asciilead_, lead == key.size() ? 2 : std::min<std::size_t>(lead, 2));
   keyat_.push_back(static_cast<std::uint32_t>(keys_.size()));
   keys_ += key;
   const std::string_view out = entry.out.view();
@@ -333,7 +349,7 @@ inline void keyscan::markkeybytes(const unsigned char* text, std::size_t n,
     const lanepass pass{.text = text,
                         .n = n,
                         .ranges = few ? firstranges_.data() : asciifirstranges_.data(),
-                        .allhigh = asciiranges_ == 0,
+                        .asciilead = asciilead_,
                         .lookup = !few && highfirsts_,
                         .continuations = continuationfirsts_,
                         .first = bucketfirst_};
@@ -488,8 +504,9 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, std::string& out
 
 std::string_view keyscan::convert(std::string_view text, std::string& out,
                                   std::vector<leftrun>& unconverted) const {
-  // When every key begins beyond ASCII, an ASCII text is its own result.
-  if (asciiranges_ == 0 && !holdshigh(text)) return text;
+  // When every key holds a byte beyond ASCII, an ASCII text is its own
+  // result.
+  if (!asciikey_ && !holdshigh(text)) return text;
   const std::size_t n = text.size();
   // The text with its margin; on the stack for a line that fits a record.
   unsigned char small[maxline + slack];

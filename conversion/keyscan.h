@@ -17,7 +17,10 @@
 // - the bytes of a text that begin no key are passed over 16 at a time while
 //   the bytes keys begin with make at most 8 ranges of consecutive bytes, or
 //   the ASCII ones do (a byte of 128 and above is then looked up), and
-//   copied in runs.
+//   copied in runs; 16 ASCII bytes are passed over without a compare while
+//   every key that begins with an ASCII byte goes beyond ASCII at its
+//   second, and an ASCII text is its own result while every key holds a
+//   byte beyond ASCII (as every key of the shipped table does).
 //
 // Every read past the end of a text falls in a margin this file keeps
 // itself; callers hand over string views and get exact results.
@@ -194,6 +197,12 @@ class keyscan {
   mutable std::vector<int> edgechild_;
   mutable std::size_t edgecount_ = 0;
   std::array<bool, 256> keybytes_{};
+  // Whether some key is ASCII throughout; the most ASCII bytes a key begins
+  // with before its first byte of 128 and above, 2 standing for more and
+  // for a key ASCII throughout (the shipped table's one key that begins
+  // with an ASCII byte is "x" and a combining macron: 1).
+  bool asciikey_ = false;
+  std::size_t asciilead_ = 0;
   // The bytes keys begin with, in order; their ranges, and those of the
   // ASCII ones: how many, and the first few.
   std::vector<unsigned char> firstbytes_;
