@@ -60,9 +60,17 @@ std::string sourcetext(textfile& inf, encodingcheck& encoding) {
 }
 
 // The text of inline nodes: marks dropped, a link or an image its text (a
-// link without one its address), HTML left out; a hard break is an LF.
+// link without one its address), HTML left out; a hard break is an LF. The
+// parser's iterator walks them, not a recursion: marks nest as deep as a
+// paragraph is long.
 void inlinetext(cmark_node* node, std::string& out) {
-  for (cmark_node* n = cmark_node_first_child(node); n != nullptr; n = cmark_node_next(n)) {
+  const std::unique_ptr<cmark_iter, void (*)(cmark_iter*)> walk(cmark_iter_new(node),
+                                                                cmark_iter_free);
+  // Where the text of each link being walked begins.
+  std::vector<std::size_t> links;
+  for (cmark_event_type event; (event = cmark_iter_next(walk.get())) != CMARK_EVENT_DONE;) {
+    cmark_node* n = cmark_iter_get_node(walk.get());
+    if (n == node) continue;
     switch (cmark_node_get_type(n)) {
       case CMARK_NODE_TEXT:
       case CMARK_NODE_CODE:
@@ -74,16 +82,18 @@ void inlinetext(cmark_node* node, std::string& out) {
       case CMARK_NODE_LINEBREAK:
         out += '\n';
         break;
-      case CMARK_NODE_HTML_INLINE:
+      case CMARK_NODE_LINK:
+        if (event == CMARK_EVENT_ENTER) {
+          links.push_back(out.size());
+          break;
+        }
+        if (out.size() == links.back() && cmark_node_get_url(n) != nullptr)
+          out += cmark_node_get_url(n);
+        links.pop_back();
         break;
-      case CMARK_NODE_LINK: {
-        const std::size_t before = out.size();
-        inlinetext(n, out);
-        if (out.size() == before && cmark_node_get_url(n) != nullptr) out += cmark_node_get_url(n);
-        break;
-      }
       default:
-        inlinetext(n, out);
+        // HTML, and the marks, whose text their children give.
+        break;
     }
   }
 }
@@ -170,9 +180,17 @@ class markdownreader {
         add({}, line);
         break;
       case CMARK_NODE_BLOCK_QUOTE:
+        if (depth_ == deepest) {
+          flattened(n, first, rest);
+          break;
+        }
         children(n, first + "> ", rest + "> ");
         break;
       case CMARK_NODE_LIST: {
+        if (depth_ == deepest) {
+          flattened(n, first, rest);
+          break;
+        }
         const bool bullet = cmark_node_get_list_type(n) == CMARK_BULLET_LIST;
         // A tight list sets nothing apart inside its items.
         const bool tight = cmark_node_get_list_tight(n) != 0;
@@ -214,11 +232,37 @@ class markdownreader {
   // The blocks inside a list item or a quote: the first after `first`.
   void children(cmark_node* n, const std::string& first, const std::string& rest,
                 bool tight = false) {
+    ++depth_;
     bool firstchild = true;
     for (cmark_node* c = cmark_node_first_child(n); c != nullptr; c = cmark_node_next(c)) {
       if (tight) gap_ = false;
       block(c, firstchild ? first : rest, rest);
       firstchild = false;
+    }
+    --depth_;
+  }
+
+  // The blocks of a quote or a list nested `deepest` levels deep, read as
+  // at that depth: its quotes and items add no marks, and the parser's
+  // iterator walks them, not a recursion as deep as the nesting.
+  void flattened(cmark_node* n, const std::string& first, const std::string& rest) {
+    warnings().note("deep nesting", doc_.source, cmark_node_get_start_line(n), [] {
+      return "quotes or lists are nested more than " + std::to_string(deepest) +
+             " deep: the deeper ones are read as at that depth, without their marks";
+    });
+    const std::unique_ptr<cmark_iter, void (*)(cmark_iter*)> walk(cmark_iter_new(n),
+                                                                  cmark_iter_free);
+    bool firstblock = true;
+    for (cmark_event_type event; (event = cmark_iter_next(walk.get())) != CMARK_EVENT_DONE;) {
+      cmark_node* c = cmark_iter_get_node(walk.get());
+      const cmark_node_type type = cmark_node_get_type(c);
+      if (event != CMARK_EVENT_ENTER || type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST ||
+          type == CMARK_NODE_ITEM)
+        continue;
+      block(c, firstblock ? first : rest, rest);
+      firstblock = false;
+      // Its inlines, rows and cells are the block's own.
+      cmark_iter_reset(walk.get(), c, CMARK_EVENT_EXIT);
     }
   }
 
@@ -254,6 +298,10 @@ class markdownreader {
   long line_ = 0;
   // True once a block ended, so that the next is set apart.
   bool gap_ = false;
+  // How many quotes and list items the block being read is inside; the
+  // most that add their marks.
+  int depth_ = 0;
+  static constexpr int deepest = 100;
   const storeline store_ = [this](std::string_view piece) { add(piece, line_); };
 };
 

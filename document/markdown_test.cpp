@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "foundation/warnings.h"
 #include "testing/memchannel.h"
 
 namespace {
@@ -79,8 +81,29 @@ TEST(MarkdownTest, Constructs) {
       {"HTML left out", "# A\n<div>\nhtml\n</div>\n\ntext <b>b</b>\n", "A(1) / text b"},
       {"front matter left out", "---\ntitle: x\n---\n# A\nbody\n", "A(1) / body"},
       {"heading text is the name", "# The *big* `one`\n", "The big one(0) /"},
+      {"a link without text is its address", "# A\n[](http://e) [*t*](u)\n", "A(1) / http://e t"},
   };
   for (const row& r : rows) EXPECT_EQ(readmd(r.text), r.sections) << r.label;
+}
+
+// Quotes and marks nested far deeper than a document's are read without
+// exhausting the stack: blocks nested past 100 levels are read as at that
+// depth, which a warning tells.
+TEST(MarkdownTest, DeepNesting) {
+  warnings().take();
+  std::string quoted;
+  for (int k = 0; k < 100; ++k) quoted += "> ";
+  EXPECT_EQ(readmd("# A\n" + std::string(200000, '>') + " deep\n"),
+            "A(1) / " + quoted + "deep{200}");
+  const std::vector<std::string> told = warnings().take();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("nested more than 100 deep"), std::string::npos) << told[0];
+  std::string marked = "# A\n";
+  for (int k = 0; k < 200000; ++k) marked += "*a ";
+  marked += "x";
+  for (int k = 0; k < 200000; ++k) marked += " b*";
+  const std::string read = readmd(marked + "\n");
+  EXPECT_TRUE(read.starts_with("A(1) / a a a ")) << read.substr(0, 40);
 }
 
 TEST(MarkdownTest, NamesByExtension) {
