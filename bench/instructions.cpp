@@ -4,7 +4,10 @@
 // run, measured natively.
 //
 //   largest       16,380 lines of 255 bytes of mixed text, the 130-entry table
-//   ascii         16,380 lines of 255 ASCII bytes, the same table
+//   ascii         16,380 lines of 255 ASCII bytes, the same table, and the
+//                 shipped table
+//   realistic     250 lines of 40 bytes in 25 sections, the shipped table:
+//                 what a short document costs a run without -t
 //   prose         1 MB of prose with converted symbols, the shipped table
 //   prose/5 -w 17 a fifth of it, wrapped for the stack
 //   long -w 17    a line of 144 KB of words and quotes and one of 100 KB of
@@ -130,6 +133,8 @@ int main(int argc, char** argv) {
       {"largest -b", largest, bench, {"-b"}},
       {"ascii", ascii, bench},
       {"ascii -e", ascii, bench, {"-e"}},
+      {"ascii, shipped", ascii, shipped},
+      {"realistic, shipped", benchdocument(25, 10, 40), shipped},
       {"prose", prose, shipped},
       // Wrapped at 17, 1 MB would be more lines than a list holds.
       {"prose/5 -w 17", prosedocument(200000), shipped, {"-w", "17"}},

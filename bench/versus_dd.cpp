@@ -4,7 +4,8 @@
 // alternate, so a drift of the machine's speed hits both; each row prints the
 // medians and their ratio.
 //
-//   realistic   250 lines of 40 bytes in 25 sections, the 130-entry table
+//   realistic   250 lines of 40 bytes in 25 sections, the 130-entry table,
+//               and the shipped table, which a run without -t loads
 //   prose       1 MB of prose with converted symbols, the shipped table
 //   largest     16,380 lines of 255 bytes, one section
 //   half        8,190 lines of 255 bytes (for the growth of the largest)
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testing/benchdocs.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     std::string form = "";  // an option choosing the list's form
   } rows[] = {
       {"realistic", benchdocument(25, 10, 40), tabletext(benchtable())},
+      {"realistic, shipped", benchdocument(25, 10, 40), readfile(CALCLIST_SOURCE_DIR "/cvt.lst")},
       {"prose", prosedocument(1 << 20), readfile(CALCLIST_SOURCE_DIR "/cvt.lst")},
       {"largest", benchdocument(1, 16380, 255), tabletext(benchtable())},
       {"half", benchdocument(1, 8190, 255), tabletext(benchtable())},
@@ -112,15 +115,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%-12s %12s %12s %8s\n", "case", "calclist ms", "dd ms", "ratio");
+  std::printf("%-20s %12s %12s %8s\n", "case", "calclist ms", "dd ms", "ratio");
   for (std::size_t n = 0; n < count; ++n) {
     const double ma = median(a[n]), mb = median(b[n]);
-    std::printf("%-12s %12.2f %12.2f %8.2f\n", rows[n].name, ma * 1e3, mb * 1e3, ma / mb);
+    std::printf("%-20s %12.2f %12.2f %8.2f\n", rows[n].name, ma * 1e3, mb * 1e3, ma / mb);
   }
-  // Rows 2 and 3 are the largest and the half; the growth is the median of
-  // the rounds' own ratios.
+  // The growth is the median of the rounds' own ratios of the largest and
+  // the half.
+  const auto rowof = [&](std::string_view name) {
+    return static_cast<std::size_t>(std::find_if(std::begin(rows), std::end(rows),
+                                                 [&](const auto& r) { return r.name == name; }) -
+                                    std::begin(rows));
+  };
+  const std::size_t largest = rowof("largest"), half = rowof("half");
   std::vector<double> perround;
-  for (int k = 0; k < runs; ++k) perround.push_back(a[2][k] / a[3][k]);
+  for (int k = 0; k < runs; ++k) perround.push_back(a[largest][k] / a[half][k]);
   std::printf("growth, largest against half: %.2f\n", median(perround));
   fs::remove_all(root);
   return 0;
