@@ -186,11 +186,6 @@ void encodingcheck::add(std::string_view piece, long line) {
   }
 }
 
-void encodingcheck::endline(long line) {
-  if (waiting_ > 0) foreign(lead_, line);
-  waiting_ = 0;
-}
-
 void encodingcheck::foreign(unsigned char b, long line) {
   if (doc_.foreignline != 0) return;
   doc_.foreignline = line;

@@ -19,8 +19,12 @@ class encodingcheck {
   // True while a character the last piece cut waits for its continuation:
   // only then does a piece without bytes of 128 and above change anything.
   bool pending() const { return waiting_ > 0; }
-  // The line ends: a character it cut is not UTF-8.
-  void endline(long line);
+  // The line ends: a character it cut is not UTF-8. Inline: it runs for
+  // every line.
+  void endline(long line) {
+    if (waiting_ > 0) foreign(lead_, line);
+    waiting_ = 0;
+  }
 
  private:
   void foreign(unsigned char b, long line);
