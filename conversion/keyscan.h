@@ -70,7 +70,8 @@ class keyscan {
   // Converts `text` by the greedy rule and gives the result: `text` itself
   // when none of its bytes begins a key, else the first bytes of `out`.
   // Appends to `unconverted` where the result holds bytes of 128 and above
-  // that were copied rather than given by the table, in runs.
+  // that were copied rather than given by the table, in runs. Builds what it
+  // needs of the trie: the conversions of one scan go one at a time.
   std::string_view convert(std::string_view text, std::string& out,
                            std::vector<leftrun>& unconverted) const;
 
