@@ -99,12 +99,13 @@ char* puttransfertext(char* p, std::string_view text, bool escape, std::uint8_t 
     }
     return p;
   }
-  // The next quote is looked for again only once it is passed; a backslash
-  // only up to it.
+  // A text without a quote or a backslash is written as it is.
   if ((lacks & lacksbackslash) != 0 && (lacks & lacksquote) != 0) {
     put(text);
     return p;
   }
+  // The next quote is looked for again only once it is passed; a backslash
+  // only up to it.
   std::size_t q = (lacks & lacksquote) != 0 ? text.size() : std::min(text.find(quote), text.size());
   for (;;) {
     if (q < from) q = std::min(text.find(quote, from), text.size());
