@@ -504,9 +504,7 @@ std::size_t keyscan::run(const unsigned char* T, std::size_t n, std::string& out
 
 std::string_view keyscan::convert(std::string_view text, std::string& out,
                                   std::vector<leftrun>& unconverted) const {
-  // When every key holds a byte beyond ASCII, an ASCII text is its own
-  // result.
-  if (!asciikey_ && !holdshigh(text)) return text;
+  if (keepsascii() && !holdshigh(text)) return text;
   const std::size_t n = text.size();
   // The text with its margin; on the stack for a line that fits a record.
   unsigned char small[maxline + slack];

@@ -62,6 +62,9 @@ class keyscan {
 
   // True when some key begins with b: a one-byte candidate b finds an entry.
   bool beginskey(unsigned char b) const { return bucketfirst_[b] >= 0; }
+  // True while every key holds a byte beyond ASCII: an ASCII text is then
+  // its own result.
+  bool keepsascii() const { return !asciikey_; }
   // True when b can be part of a candidate: a byte of some key, or 0, which
   // a key's padding matches. A text converts alike in parts split before
   // any other byte, since no candidate reaches over it.

@@ -27,11 +27,13 @@ struct tdocument {
   std::vector<long> sectionline;
   std::vector<long> bodyline;
   // The first byte of the source that is not UTF-8 and its line (0 for a
-  // source that is UTF-8 throughout), and whether every byte of the source
-  // is a Windows-1252 character (it has none of 81 8D 8F 90 9D).
+  // source that is UTF-8 throughout), whether every byte of the source is a
+  // Windows-1252 character (it has none of 81 8D 8F 90 9D), and whether
+  // every byte is ASCII (false until a reader has looked).
   long foreignline = 0;
   unsigned char foreignbyte = 0;
   bool windows1252 = true;
+  bool ascii = false;
 
   // Stores `text` as the next body line of `section`, from source line
   // `line`; a full list stops naming `place` of the source.

@@ -10,11 +10,14 @@
 #include "document/document.h"
 
 // Looks at every byte of the source as it is read and notes what it finds in
-// the document (foreignline, foreignbyte, windows1252). A line's characters
-// come in pieces, so one cut between two pieces goes on in the next.
+// the document (foreignline, foreignbyte, windows1252, ascii). A line's
+// characters come in pieces, so one cut between two pieces goes on in the
+// next.
 class encodingcheck {
  public:
-  explicit encodingcheck(tdocument& doc) : doc_(doc) {}
+  explicit encodingcheck(tdocument& doc) : doc_(doc) { doc_.ascii = true; }
+  // Every piece that holds a byte of 128 and above is added, and any piece
+  // while one is pending.
   void add(std::string_view piece, long line);
   // True while a character the last piece cut waits for its continuation:
   // only then does a piece without bytes of 128 and above change anything.

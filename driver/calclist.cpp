@@ -77,7 +77,9 @@ keptlist readlist(textfile& inf) {
 // Reads the source `inf` into `doc`, in its format, converts its texts and
 // lays it out. A wrapped body line is converted as it is read, since the
 // width counts calculator characters; otherwise once the whole source is
-// read. Markdown is always wrapped, by default as a stack level shows it.
+// read, as it stands in the source: not at all when the source is ASCII
+// and the table keeps ASCII. Markdown is always wrapped, by default as a
+// stack level shows it.
 laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
   const bool markdown = o.from == options::format::markdown ||
                         (o.from == options::format::guessed && ismarkdownname(inf.name()));
@@ -87,7 +89,7 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
       makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());
   doc = markdown ? readmarkdown(inf, *shaper) : readsections(inf, *shaper);
   warnings().report();
-  if (wrap == 0) convert.body(doc);
+  if (wrap == 0 && !(doc.ascii && cvts.scan().keepsascii())) convert.body(doc);
   convert.names(doc);
   convert.tell(inf.name(), doc);
   return buildlist(doc, wrap, o.form);
