@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/wrap.h"
+#include "foundation/textfile.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ void wrapbench(benchmark::State& state, bool words) {
   const takepiece count = [&](std::string_view) { ++pieces; };
   wrapper w(22, listform::transfer);
   for (auto _ : state) {
-    // In the parts of 16 KB a text file reads.
+    // In the parts a text file reads.
     w.start();
-    for (std::size_t at = 0; at < line.size(); at += 16384)
-      w.add(std::string_view(line).substr(at, 16384), count);
+    for (std::size_t at = 0; at < line.size(); at += textfile::defaultbuffer)
+      w.add(std::string_view(line).substr(at, textfile::defaultbuffer), count);
     w.finish(count);
     benchmark::DoNotOptimize(pieces);
   }

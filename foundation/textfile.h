@@ -50,7 +50,9 @@ int oserror(int err, const std::string& name);
 
 class textfile {
  public:
-  static constexpr std::size_t defaultbuffer = 16384;
+  // Reads and writes go 64 KB at a time: a document of megabytes costs the
+  // system dozens of calls rather than hundreds.
+  static constexpr std::size_t defaultbuffer = 65536;
 
   explicit textfile(std::size_t buffersize = defaultbuffer);
   // Releases a descriptor still open, without writing buffered output.
