@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion/cvtst.h"
-#include "document/document.h"
 #include "foundation/records.h"
+#include "source/document.h"
+#include "table/cvtst.h"
 #include "testing/benchdocs.h"
 
 namespace {

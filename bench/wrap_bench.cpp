@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "document/wrap.h"
 #include "foundation/textfile.h"
+#include "shaping/wrap.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 //
 // A section's body lines are tied to it only by order: they are the `lines`
 // consecutive elements of the body list that follow those of the sections
-// before it (document/document.h holds both lists).
+// before it (source/document.h holds both lists).
 #ifndef FOUNDATION_RECORDS_H_
 #define FOUNDATION_RECORDS_H_
 

@@ -30,7 +30,7 @@ enum class stopsite : std::uint32_t {
   // 0003 memory (foundation/process.cpp)
   nomemory = 0x0003'0001,  // a record or a larger list could not be allocated
 
-  // 0004 the run (driver/overwrite.cpp, driver/calclist.cpp)
+  // 0004 the run (cli/overwrite.cpp, cli/calclist.cpp)
   outputissource = 0x0004'0001,  // the output is the source being read
   examineoutput = 0x0004'0002,   // the output exists but cannot be examined
   outputistable = 0x0004'0003,   // the output is the table the run loaded
@@ -38,7 +38,7 @@ enum class stopsite : std::uint32_t {
   sourceisalist = 0x0004'0005,   // the source of a conversion is a list file
   outputclosed = 0x0004'0006,    // the list or preview is for a closed standard output
 
-  // 0005 the conversion table (conversion/cvtlist.cpp)
+  // 0005 the conversion table (table/loadcvtlist.cpp)
   opentext = 0x0005'0001,  // a replacement text has no closing quote
 };
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/cvtlist.h"
-#include "conversion/cvtst.h"
+#include "table/cvtst.h"
+#include "table/loadcvtlist.h"
 #include "testing/memchannel.h"
 #include "testing/stoptrap.h"
 

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "document/layout.h"
-#include "document/listwriter.h"
-#include "document/markdown.h"
-#include "document/reader.h"
-#include "document/wrap.h"
 #include "foundation/warnings.h"
+#include "list/layout.h"
+#include "list/listwriter.h"
+#include "shaping/wrap.h"
+#include "source/markdown.h"
+#include "source/sections.h"
 #include "testing/listdecoder.h"
 #include "testing/memchannel.h"
 #include "testing/shapers.h"

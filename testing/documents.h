@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/document.h"
+#include "source/document.h"
 
 // A document in memory: each section a name and its body lines.
 struct section {

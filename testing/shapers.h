@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "document/reader.h"
+#include "source/sections.h"
 
 // Hands each whole body line to f(line, number, store), keeping paragraphs
 // when asked to.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/tcvtlist.h"
+#include "table/tcvtlist.h"
 
 // A table entry: its key and its replacement, one code or a text.
 struct entry {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/cvtst.h"
-#include "document/listformat.h"
+#include "foundation/listformat.h"
 #include "foundation/utf8.h"
+#include "table/cvtst.h"
 
 // `line` with each tab turned into blanks up to the next multiple of 8
 // columns; a UTF-8 character takes one column.

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/options.h"
+#include "cli/options.h"
 #include "foundation/stopcodes.h"
 #include "testing/runcalclist.h"
 

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "document/listformat.h"
-#include "driver/banner.h"
+#include "cli/banner.h"
+#include "foundation/listformat.h"
 #include "foundation/runerror.h"
 #include "foundation/shown.h"
 #include "foundation/tlist.h"

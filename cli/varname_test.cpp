@@ -1,0 +1,40 @@
+#include "cli/varname.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(VarnameTest, AsTheCalculatorTakesAFileName) {
+  using v = varname::verdict;
+  struct row {
+    const char* name;
+    v how;
+    std::string why;
+    std::string stored;
+    std::string works;
+  } rows[] = {
+      {"notes.hp", v::taken, "", "", "notes.hp"},
+      {"A1&%$~?\\\xE9.hp", v::taken, "", "", "A1&%$~?\\\xE9.hp"},
+      {"my_notes.hp", v::refused, "holds \"_\"", "", "mynotes.hp"},
+      {"my notes.hp", v::refused, "holds a blank", "", "mynotes.hp"},
+      {"2024-notes.hp", v::refused, "begins with a digit", "", "L2024notes.hp"},
+      {".profile", v::refused, "begins with \".\"", "", "L.profile"},
+      {"a-b", v::refused, "holds \"-\"", "", "ab"},
+      {"A@B", v::cut, "ends at \"@\"", "A", "AB"},
+      {"x#1.hp", v::cut, "ends at \"#\"", "x", "x1.hp"},
+      {"x@y_z", v::cut, "ends at \"@\"", "x", "xyz"},
+      {"@x", v::refused, "begins with \"@\"", "", "x"},
+      {"___", v::refused, "holds \"_\"", "", "L"},
+  };
+  for (const row& r : rows) {
+    const varname got = calculatorname(r.name);
+    EXPECT_EQ(got.how, r.how) << r.name;
+    EXPECT_EQ(got.why, r.why) << r.name;
+    EXPECT_EQ(got.stored, r.stored) << r.name;
+    EXPECT_EQ(got.works, r.works) << r.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Converting a document's texts with the table: each body line, then each
+// section name, noting what the table leaves so that it is told once every
+// text is converted (shaping/unconverted.h).
+#ifndef SHAPING_CONVERTER_H_
+#define SHAPING_CONVERTER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shaping/unconverted.h"
+#include "source/document.h"
+#include "table/tcvtlist.h"
+
+class converter {
+ public:
+  // `cvts` outlives the converter.
+  explicit converter(const tcvtlist& cvts) : cvts_(cvts), unconverted_(cvts) {}
+
+  // A part of line `number` of `source`, converted; valid until the next
+  // call and while `text` lives (it may be `text` itself). A line converts
+  // alike in parts split before a byte that cannot be part of a candidate
+  // (incandidate()).
+  std::string_view line(std::string_view text, std::string_view source, long number);
+  bool incandidate(unsigned char b) const { return cvts_.scan().incandidate(b); }
+  // Converts every stored body line of `doc` in place, then every name.
+  void body(tdocument& doc);
+  void names(tdocument& doc);
+  // Forgets what the table left so far.
+  void forget() { unconverted_ = unconvertednotes(cvts_); }
+  // Tells what the table left in `doc`; `inputfile` is the source's name as
+  // given.
+  void tell(std::string_view inputfile, const tdocument& doc) { unconverted_.tell(inputfile, doc); }
+
+ private:
+  const tcvtlist& cvts_;
+  unconvertednotes unconverted_;
+  std::string converted_;
+  std::vector<leftrun> left_;
+};
+
+#endif  // SHAPING_CONVERTER_H_

@@ -1,0 +1,25 @@
+// The part of a run that --wrap chooses: what each body line becomes.
+// Without --wrap a line is stored as it is, cut to 255 bytes (storeasis,
+// source/sections.h), and converted once the whole source is read. With
+// --wrap the width counts calculator characters, so each line, however long,
+// has its tabs turned into blanks, is converted and is wrapped as it is
+// read, each piece a body line of its own; paragraphs keep an empty line
+// between them. --reflow joins consecutive lines into paragraphs first.
+#ifndef SHAPING_SHAPER_H_
+#define SHAPING_SHAPER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "foundation/listformat.h"
+#include "shaping/converter.h"
+#include "source/sections.h"
+
+// The shaper for a wrap width (0 for none), joining lines into paragraphs
+// when `reflow`, in the list's `form`, converting the lines of `source` with
+// `convert`, which outlives it.
+std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, bool reflow, listform form,
+                                       converter& convert, std::string_view source);
+
+#endif  // SHAPING_SHAPER_H_

@@ -1,0 +1,58 @@
+// A document as the section reader leaves it: the sections in source order,
+// each a tindex with its name and its number of body lines, and all body lines
+// of all sections in source order. A section's body lines are the `lines`
+// consecutive elements of bodylist after those of the sections before it.
+//
+// For messages only, the document also keeps the name of its source, the
+// source line of every section's header and of every body line, and what its
+// bytes are when they are not UTF-8.
+#ifndef SOURCE_DOCUMENT_H_
+#define SOURCE_DOCUMENT_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/records.h"
+#include "foundation/tlist.h"
+
+using tlinelist = tlist<tline>;
+using tindexlist = tlist<tindex>;
+
+struct tdocument {
+  tindexlist indexlist{"sections"};
+  tlinelist bodylist{"body lines"};
+  std::string source;
+  std::vector<long> sectionline;
+  std::vector<long> bodyline;
+  // The first byte of the source that is not UTF-8 and its line (0 for a
+  // source that is UTF-8 throughout), whether every byte of the source is a
+  // Windows-1252 character (it has none of 81 8D 8F 90 9D), and whether
+  // every byte is ASCII (false until a reader has looked).
+  long foreignline = 0;
+  unsigned char foreignbyte = 0;
+  bool windows1252 = true;
+  bool ascii = false;
+
+  // Stores `text` as the next body line of `section`, from source line
+  // `line`; a full list stops naming `place` of the source.
+  void addbody(tindex& section, std::string_view text, long line, long place) {
+    bodylist.emplace(source, place).info.assign(text);
+    bodyline.push_back(line);
+    ++section.lines;
+  }
+
+  // The source line of section i's header or of body line c; 0 when the
+  // document was not read from a source.
+  long lineofsection(int i) const { return lineat(sectionline, i); }
+  long lineofbody(int c) const { return lineat(bodyline, c); }
+
+ private:
+  static long lineat(const std::vector<long>& lines, int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < lines.size() ? lines[static_cast<std::size_t>(k)]
+                                                                : 0;
+  }
+};
+
+#endif  // SOURCE_DOCUMENT_H_

@@ -1,0 +1,318 @@
+#include "source/markdown.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/process.h"
+#include "foundation/warnings.h"
+#include "source/encoding.h"
+
+namespace {
+
+// The parser's memory: exhausted, it stops the run with 203 as every record
+// does.
+void* checked(void* p) {
+  if (p == nullptr) outofmemorystop();
+  return p;
+}
+void* parsecalloc(std::size_t n, std::size_t size) { return checked(std::calloc(n, size)); }
+void* parserealloc(void* p, std::size_t size) { return checked(std::realloc(p, size)); }
+cmark_mem parsermemory = {parsecalloc, parserealloc, std::free};
+
+// The text of a source whose lines end in LF, a leading YAML front matter
+// turned into empty lines so that every line keeps its number. Its bytes are
+// looked at for their encoding as they are read.
+std::string sourcetext(textfile& inf, encodingcheck& encoding) {
+  std::string text;
+  std::vector<std::size_t> starts;
+  inf.skipbom();
+  while (!inf.eof()) {
+    starts.push_back(text.size());
+    const long number = inf.nextline();
+    inf.readpieces([&](std::string_view piece, const byteclasses& classes) {
+      if (classes.high || encoding.pending()) encoding.add(piece, number);
+      text.append(piece);
+    });
+    encoding.endline(number);
+    text += '\n';
+  }
+  const auto line = [&](std::size_t k) {
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : text.size() - 1;
+    return std::string_view(text).substr(starts[k], end - starts[k]);
+  };
+  if (starts.empty() || line(0) != "---") return text;
+  for (std::size_t k = 1; k < starts.size(); ++k) {
+    if (line(k) != "---" && line(k) != "...") continue;
+    const std::size_t end = starts[k] + line(k).size();
+    for (std::size_t at = 0; at < end; ++at)
+      if (text[at] != '\n') text[at] = ' ';
+    break;
+  }
+  return text;
+}
+
+// The text of inline nodes: marks dropped, a link or an image its text (a
+// link without one its address), HTML left out; a hard break is an LF. The
+// parser's iterator walks them, not a recursion: marks nest as deep as a
+// paragraph is long.
+void inlinetext(cmark_node* node, std::string& out) {
+  const std::unique_ptr<cmark_iter, void (*)(cmark_iter*)> walk(cmark_iter_new(node),
+                                                                cmark_iter_free);
+  // Where the text of each link being walked begins.
+  std::vector<std::size_t> links;
+  for (cmark_event_type event; (event = cmark_iter_next(walk.get())) != CMARK_EVENT_DONE;) {
+    cmark_node* n = cmark_iter_get_node(walk.get());
+    if (n == node) continue;
+    switch (cmark_node_get_type(n)) {
+      case CMARK_NODE_TEXT:
+      case CMARK_NODE_CODE:
+        out += cmark_node_get_literal(n);
+        break;
+      case CMARK_NODE_SOFTBREAK:
+        out += ' ';
+        break;
+      case CMARK_NODE_LINEBREAK:
+        out += '\n';
+        break;
+      case CMARK_NODE_LINK:
+        if (event == CMARK_EVENT_ENTER) {
+          links.push_back(out.size());
+          break;
+        }
+        if (out.size() == links.back() && cmark_node_get_url(n) != nullptr)
+          out += cmark_node_get_url(n);
+        links.pop_back();
+        break;
+      default:
+        // HTML, and the marks, whose text their children give.
+        break;
+    }
+  }
+}
+
+bool istype(cmark_node* node, std::string_view type) {
+  const char* name = cmark_node_get_type_string(node);
+  return name != nullptr && type == name;
+}
+
+// Walks the blocks of a parsed document into sections.
+class markdownreader {
+ public:
+  markdownreader(textfile& inf, lineshaper& shape) : inf_(inf), shape_(shape) {
+    doc_.source = inf.shownname();
+  }
+
+  tdocument read() {
+    encodingcheck encoding(doc_);
+    const std::string text = sourcetext(inf_, encoding);
+    cmark_gfm_core_extensions_ensure_registered();
+    const std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
+        cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, &parsermemory), cmark_parser_free);
+    for (const char* name : {"table", "autolink", "strikethrough"})
+      if (cmark_syntax_extension* e = cmark_find_syntax_extension(name))
+        cmark_parser_attach_syntax_extension(parser.get(), e);
+    cmark_parser_feed(parser.get(), text.data(), text.size());
+    const std::unique_ptr<cmark_node, void (*)(cmark_node*)> root(cmark_parser_finish(parser.get()),
+                                                                  cmark_node_free);
+    for (cmark_node* n = cmark_node_first_child(root.get()); n != nullptr; n = cmark_node_next(n)) {
+      if (cmark_node_get_type(n) == CMARK_NODE_HEADING) {
+        std::string name;
+        inlinetext(n, name);
+        std::replace(name.begin(), name.end(), '\n', ' ');
+        startsection(name, cmark_node_get_start_line(n));
+        continue;
+      }
+      if (section_ == nullptr) startsection(documentname(inf_.name()), 0);
+      block(n, "", "");
+    }
+    if (section_ != nullptr) endsection();
+    return std::move(doc_);
+  }
+
+ private:
+  void startsection(std::string_view name, long line) {
+    if (section_ != nullptr) endsection();
+    section_ = std::make_unique<tindex>();
+    section_->info.assign(name);
+    sectionline_ = line;
+    gap_ = false;
+  }
+  void endsection() {
+    doc_.indexlist.append(std::move(section_), doc_.source, line_);
+    doc_.sectionline.push_back(sectionline_);
+  }
+
+  // One empty line before every block of a section but its first.
+  void separate(long line) {
+    if (gap_ && section_->lines > 0) add({}, line);
+    gap_ = false;
+  }
+
+  // A block, its first line after `first` and the others after `rest`.
+  void block(cmark_node* n, const std::string& first, const std::string& rest) {
+    const long line = cmark_node_get_start_line(n);
+    switch (cmark_node_get_type(n)) {
+      case CMARK_NODE_PARAGRAPH:
+      case CMARK_NODE_HEADING: {
+        separate(line);
+        std::string text;
+        inlinetext(n, text);
+        emitlines(text, line, first, rest, false);
+        break;
+      }
+      case CMARK_NODE_CODE_BLOCK: {
+        separate(line);
+        std::string code = cmark_node_get_literal(n);
+        if (!code.empty() && code.back() == '\n') code.pop_back();
+        emitlines(code, line + 1, first, rest, true);
+        break;
+      }
+      case CMARK_NODE_THEMATIC_BREAK:
+        separate(line);
+        add({}, line);
+        break;
+      case CMARK_NODE_BLOCK_QUOTE:
+        if (depth_ == deepest) {
+          flattened(n, first, rest);
+          break;
+        }
+        children(n, first + "> ", rest + "> ");
+        break;
+      case CMARK_NODE_LIST: {
+        if (depth_ == deepest) {
+          flattened(n, first, rest);
+          break;
+        }
+        const bool bullet = cmark_node_get_list_type(n) == CMARK_BULLET_LIST;
+        // A tight list sets nothing apart inside its items.
+        const bool tight = cmark_node_get_list_tight(n) != 0;
+        separate(line);
+        int number = cmark_node_get_list_start(n);
+        bool firstitem = true;
+        for (cmark_node* item = cmark_node_first_child(n); item != nullptr;
+             item = cmark_node_next(item), ++number) {
+          const std::string marker = bullet ? "- " : std::to_string(number) + ". ";
+          // Items follow one another without an empty line.
+          if (!firstitem) gap_ = false;
+          children(item, (firstitem ? first : rest) + marker, rest + "  ", tight);
+          firstitem = false;
+        }
+        gap_ = true;
+        break;
+      }
+      default:
+        if (istype(n, "table")) {
+          separate(line);
+          for (cmark_node* row = cmark_node_first_child(n); row != nullptr;
+               row = cmark_node_next(row)) {
+            std::string text;
+            for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr;
+                 cell = cmark_node_next(cell)) {
+              if (cell != cmark_node_first_child(row)) text += " | ";
+              inlinetext(cell, text);
+            }
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            emitlines(text, cmark_node_get_start_line(row), first, rest, false);
+          }
+        }
+        // HTML blocks, and what else a reader of text has no use for.
+        break;
+    }
+    gap_ = true;
+  }
+
+  // The blocks inside a list item or a quote: the first after `first`.
+  void children(cmark_node* n, const std::string& first, const std::string& rest,
+                bool tight = false) {
+    ++depth_;
+    bool firstchild = true;
+    for (cmark_node* c = cmark_node_first_child(n); c != nullptr; c = cmark_node_next(c)) {
+      if (tight) gap_ = false;
+      block(c, firstchild ? first : rest, rest);
+      firstchild = false;
+    }
+    --depth_;
+  }
+
+  // The blocks of a quote or a list nested `deepest` levels deep, read as
+  // at that depth: its quotes and items add no marks, and the parser's
+  // iterator walks them, not a recursion as deep as the nesting.
+  void flattened(cmark_node* n, const std::string& first, const std::string& rest) {
+    warnings().note("deep nesting", doc_.source, cmark_node_get_start_line(n), [] {
+      return "quotes or lists are nested more than " + std::to_string(deepest) +
+             " deep: the deeper ones are read as at that depth, without their marks";
+    });
+    const std::unique_ptr<cmark_iter, void (*)(cmark_iter*)> walk(cmark_iter_new(n),
+                                                                  cmark_iter_free);
+    bool firstblock = true;
+    for (cmark_event_type event; (event = cmark_iter_next(walk.get())) != CMARK_EVENT_DONE;) {
+      cmark_node* c = cmark_iter_get_node(walk.get());
+      const cmark_node_type type = cmark_node_get_type(c);
+      if (event != CMARK_EVENT_ENTER || type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST ||
+          type == CMARK_NODE_ITEM)
+        continue;
+      block(c, firstblock ? first : rest, rest);
+      firstblock = false;
+      // Its inlines, rows and cells are the block's own.
+      cmark_iter_reset(walk.get(), c, CMARK_EVENT_EXIT);
+    }
+  }
+
+  // Each line of `text` to the shaper, from source line `line` on.
+  void emitlines(std::string_view text, long line, const std::string& first,
+                 const std::string& rest, bool code) {
+    bool firstline = true;
+    for (std::size_t from = 0;; ++line) {
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      const std::string linetext =
+          (firstline ? first : rest) + std::string(text.substr(from, end - from));
+      firstline = false;
+      line_ = line;
+      if (linetext.empty()) {
+        add({}, line);
+      } else {
+        shape_.begin(line, {.indent = rest, .split = code});
+        shape_.add(linetext, store_);
+        shape_.end(store_);
+      }
+      if (end == text.size()) break;
+      from = end + 1;
+    }
+  }
+
+  void add(std::string_view piece, long number) { doc_.addbody(*section_, piece, number, number); }
+
+  textfile& inf_;
+  lineshaper& shape_;
+  tdocument doc_;
+  std::unique_ptr<tindex> section_;
+  long sectionline_ = 0;
+  long line_ = 0;
+  // True once a block ended, so that the next is set apart.
+  bool gap_ = false;
+  // How many quotes and list items the block being read is inside; the
+  // most that add their marks.
+  int depth_ = 0;
+  static constexpr int deepest = 100;
+  const storeline store_ = [this](std::string_view piece) { add(piece, line_); };
+};
+
+}  // namespace
+
+bool ismarkdownname(std::string_view name) {
+  std::string lower(name.substr(name.rfind('/') + 1));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.ends_with(".md") || lower.ends_with(".markdown");
+}
+
+tdocument readmarkdown(textfile& inf, lineshaper& shape) {
+  return markdownreader(inf, shape).read();
+}

@@ -1,0 +1,29 @@
+// Reading a Markdown document (CommonMark, with GitHub's tables) into
+// sections: every heading starts a section named by its text, and what comes
+// before the first one is a section named as a document without header lines
+// is. A paragraph is one line, its soft breaks blanks, a hard break ending a
+// line; list items begin "- " (a numbered one with its number), their wrapped
+// lines indented two blanks a level; a block quote's lines begin "> "; a code
+// block keeps each line as written, cut at the width; a table row is its
+// cells joined by " | "; a thematic break is an empty line; one empty line
+// stands between blocks. Links and images give their text, emphasis and code
+// spans lose their marks, entities are decoded; HTML and a leading YAML front
+// matter are left out.
+#ifndef SOURCE_MARKDOWN_H_
+#define SOURCE_MARKDOWN_H_
+
+#include <string_view>
+
+#include "foundation/textfile.h"
+#include "source/document.h"
+#include "source/sections.h"
+
+// True when a file called `name` is Markdown by its extension (.md or
+// .markdown, in any case).
+bool ismarkdownname(std::string_view name);
+
+// Reads all of `inf`, already open, handing each line to `shape`, which
+// wraps them. Stops as the text file and the lists do.
+tdocument readmarkdown(textfile& inf, lineshaper& shape);
+
+#endif  // SOURCE_MARKDOWN_H_

@@ -1,0 +1,116 @@
+#include "source/markdown.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/warnings.h"
+#include "testing/memchannel.h"
+
+namespace {
+
+// Stores each line whole, with its style after it: "{2}" for a hanging
+// indent of two, "{code}" for a line cut at the width.
+class recordlines final : public lineshaper {
+ public:
+  std::size_t keeps() const override { return std::string::npos; }
+  bool paragraphs() const override { return true; }
+  bool joins() const override { return false; }
+  void begin(long, const linestyle& style) override {
+    line_.clear();
+    style_.clear();
+    if (!style.indent.empty()) style_ += "{" + std::to_string(style.indent.size()) + "}";
+    if (style.split) style_ += "{code}";
+  }
+  void add(std::string_view piece, const storeline&) override { line_.append(piece); }
+  void end(const storeline& store) override { store(line_ + style_); }
+  void discard() override {}
+
+ private:
+  std::string line_;
+  std::string style_;
+};
+
+// "Name(lines) / line|line ..." for each section, joined by " # ".
+std::string readmd(const std::string& text) {
+  memchannel source(text);
+  textfile inf;
+  inf.reset(source);
+  recordlines shape;
+  const tdocument doc = readmarkdown(inf, shape);
+  inf.close();
+  std::string out;
+  int c = 0;
+  for (int i = 0; i < doc.indexlist.count(); ++i) {
+    const tindex& s = doc.indexlist.at(i);
+    if (i > 0) out += " # ";
+    out += std::string(s.info.view()) + "(" + std::to_string(s.lines) + ") /";
+    for (int k = 0; k < s.lines; ++k, ++c)
+      out += (k == 0 ? " " : "|") + std::string(doc.bodylist.at(c).info.view());
+  }
+  return out;
+}
+
+TEST(MarkdownTest, Constructs) {
+  struct row {
+    const char* label;
+    std::string text;
+    std::string sections;
+  } rows[] = {
+      {"headings start sections", "# One\npara\n## Two\nmore\n\nSetext\n===\nlast\n",
+       "One(1) / para # Two(1) / more # Setext(1) / last"},
+      {"text before the first heading", "intro\n# A\nx\n", "Text(1) / intro # A(1) / x"},
+      {"no heading", "just text\n", "Text(1) / just text"},
+      {"soft breaks join, a hard break ends a line", "# A\none\ntwo  \nthree\n",
+       "A(2) / one two|three"},
+      {"one empty line between blocks", "# A\np1\n\np2\n", "A(3) / p1||p2"},
+      {"list items", "# A\n- one\n- two\n  goes on\n", "A(2) / - one{2}|- two goes on{2}"},
+      {"numbered, nested", "# A\n3. x\n   - y\n", "A(2) / 3. x{2}|  - y{4}"},
+      {"a loose list keeps its blocks apart", "# A\n- x\n\n  more\n- y\n",
+       "A(4) / - x{2}||  more{2}|- y{2}"},
+      {"block quote", "# A\n> quoted\n", "A(1) / > quoted{2}"},
+      {"code block as written", "# A\n```\nint  x;\n\n  y\n```\n",
+       "A(3) / int  x;{code}||  y{code}"},
+      {"indented code", "# A\n\n    code\n", "A(1) / code{code}"},
+      {"table rows", "# A\n| a | b |\n|---|---|\n| 1 | 2 |\n", "A(2) / a | b|1 | 2"},
+      {"thematic break", "# A\nx\n\n---\n\ny\n", "A(5) / x||||y"},
+      {"marks, links, images, entities", "# A\n*e* **s** `c` [t](http://u) ![i](p.png) &amp;\n",
+       "A(1) / e s c t i &"},
+      {"a bare address", "# A\n<http://x.org>\n", "A(1) / http://x.org"},
+      {"HTML left out", "# A\n<div>\nhtml\n</div>\n\ntext <b>b</b>\n", "A(1) / text b"},
+      {"front matter left out", "---\ntitle: x\n---\n# A\nbody\n", "A(1) / body"},
+      {"heading text is the name", "# The *big* `one`\n", "The big one(0) /"},
+      {"a link without text is its address", "# A\n[](http://e) [*t*](u)\n", "A(1) / http://e t"},
+  };
+  for (const row& r : rows) EXPECT_EQ(readmd(r.text), r.sections) << r.label;
+}
+
+// Quotes and marks nested far deeper than a document's are read without
+// exhausting the stack: blocks nested past 100 levels are read as at that
+// depth, which a warning tells.
+TEST(MarkdownTest, DeepNesting) {
+  warnings().take();
+  std::string quoted;
+  for (int k = 0; k < 100; ++k) quoted += "> ";
+  EXPECT_EQ(readmd("# A\n" + std::string(200000, '>') + " deep\n"),
+            "A(1) / " + quoted + "deep{200}");
+  const std::vector<std::string> told = warnings().take();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("nested more than 100 deep"), std::string::npos) << told[0];
+  std::string marked = "# A\n";
+  for (int k = 0; k < 200000; ++k) marked += "*a ";
+  marked += "x";
+  for (int k = 0; k < 200000; ++k) marked += " b*";
+  const std::string read = readmd(marked + "\n");
+  EXPECT_TRUE(read.starts_with("A(1) / a a a ")) << read.substr(0, 40);
+}
+
+TEST(MarkdownTest, NamesByExtension) {
+  for (const char* name : {"a.md", "README.MD", "x/notes.markdown"})
+    EXPECT_TRUE(ismarkdownname(name)) << name;
+  for (const char* name : {"a.txt", "md", "a.md.txt", ""})
+    EXPECT_FALSE(ismarkdownname(name)) << name;
+}
+
+}  // namespace
