@@ -1,11 +1,11 @@
-// calclist [options] <inputfile> <outputfile>: turns a sectioned text document
-// into one HP 48 list of strings. One run, in order: see which files the
-// standard streams are, load the conversion table, open the source, create
-// the output, read the sections, convert every body line and then every
-// section name, lay the list out, write it (or its preview), close both
-// files, release the lists. A preview of a list file reads the strings from
-// it instead of a document. Any failure ends the run at once through the
-// run-time stop; warnings are told on standard error as each stage ends.
+// calclist [options] <inputfile> <outputfile>: turns a text document into
+// one HP 48 list of strings. One run, in order: see which files the standard
+// streams are, load the conversion table, open the source, create the
+// output, read the source and shape its lines, lay the list out, write it
+// (or its preview), close both files and end at once. A preview of a list
+// file reads the strings from it instead of a document. Any failure ends the
+// run at once through the run-time stop; warnings are told on standard error
+// as each stage ends.
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,39 +57,37 @@ void noteoutputname(std::string_view outputfile) {
 // The strings of the list file `inf`, as the calculator would hold them.
 // Stops with 107 when it would not take the file as one list of strings.
 keptlist readlist(textfile& inf) {
-  listfile received = readlistfile(inf.readrest().view());
-  if (!received.error.empty()) {
+  listfile file = readlistfile(inf.readrest().view());
+  if (!file.error.empty()) {
     stop(notalist, stopsite::notalist,
          {.name = inf.shownname(),
-          .text = "is not a list of strings the calculator would take: " + received.error +
-                  " (byte " + std::to_string(received.at) + ")"});
+          .text = "is not a list of strings the calculator would take: " + file.error + " (byte " +
+                  std::to_string(file.at) + ")"});
   }
   keptlist list;
-  list.held = true;
-  // The texts are views of the held bytes, moved into the list first.
-  const std::string_view held = list.made.emplace_back(std::move(received.held));
-  list.strings.reserve(received.count());
-  for (std::size_t k = 0, from = 0; k < received.count(); from = received.ends[k++])
-    list.strings.push_back({held.substr(from, received.ends[k] - from), 0});
+  list.received = true;
+  // The strings are views of the file's texts, moved into the list first.
+  const std::string_view texts = list.made.emplace_back(std::move(file.texts));
+  list.strings.reserve(file.count());
+  for (std::size_t k = 0, from = 0; k < file.count(); from = file.ends[k++])
+    list.strings.push_back({texts.substr(from, file.ends[k] - from), 0});
   return list;
 }
 
-// Reads the source `inf` into `doc`, in its format, converts its texts and
-// lays it out. A wrapped body line is converted as it is read, since the
-// width counts calculator characters; otherwise once the whole source is
-// read, as it stands in the source: not at all when the source is ASCII
-// and the table keeps ASCII. Markdown is always wrapped, by default as a
-// stack level shows it.
+// The road of a document: the reader of its format reads the source `inf`
+// into `doc`, the shaper converts and shapes each body line as it is read,
+// the names are converted once the body is, and the list is laid out.
+// Markdown is always wrapped, by default as a stack level shows it.
 laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
   const bool markdown = o.from == options::format::markdown ||
                         (o.from == options::format::guessed && ismarkdownname(inf.name()));
+  const sourcereader read = markdown ? readmarkdown : readsections;
   const std::size_t wrap = o.wrap == 0 && markdown ? stackwidth : o.wrap;
   converter convert(cvts);
   const std::unique_ptr<lineshaper> shaper =
       makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());
-  doc = markdown ? readmarkdown(inf, *shaper) : readsections(inf, *shaper);
+  doc = read(inf, *shaper);
   warnings().report();
-  if (wrap == 0 && !(doc.ascii && cvts.scan().keepsascii())) convert.body(doc);
   convert.names(doc);
   convert.tell(inf.name(), doc);
   return buildlist(doc, wrap, o.form);

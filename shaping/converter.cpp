@@ -22,16 +22,15 @@ std::string_view converter::line(std::string_view text, std::string_view source,
   return result;
 }
 
-void converter::body(tdocument& doc) {
-  cvtbody(
-      cvts_, doc.bodylist,
-      [&](int c, std::string_view text, const std::vector<leftrun>& left) {
-        unconverted_(doc.source, doc.lineofbody(c), text, left);
-      },
-      [&](int c) { notecut(doc.source, doc.lineofbody(c), "line"); });
+std::string_view converter::keptline(std::string_view text, std::string_view source, long number) {
+  std::string_view result = cvtline(cvts_, text, converted_, left_);
+  if (keepline(result, left_) > maxline) cut_.push_back(number);
+  unconverted_(source, number, result, left_);
+  return result;
 }
 
 void converter::names(tdocument& doc) {
+  for (const long line : cut_) notecut(doc.source, line, "line");
   cvtbody(
       cvts_, doc.indexlist,
       [&](int i, std::string_view text, const std::vector<leftrun>& left) {

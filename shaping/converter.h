@@ -1,6 +1,7 @@
-// Converting a document's texts with the table: each body line, then each
-// section name, noting what the table leaves so that it is told once every
-// text is converted (shaping/unconverted.h).
+// Converting a document's texts with the table, the one place a run does:
+// each body line as the shaper stores it, then each section name, noting
+// what the table leaves so that it is told once every text is converted
+// (shaping/unconverted.h).
 #ifndef SHAPING_CONVERTER_H_
 #define SHAPING_CONVERTER_H_
 
@@ -24,11 +25,18 @@ class converter {
   // (incandidate()).
   std::string_view line(std::string_view text, std::string_view source, long number);
   bool incandidate(unsigned char b) const { return cvts_.scan().incandidate(b); }
-  // Converts every stored body line of `doc` in place, then every name.
-  void body(tdocument& doc);
+  // A whole body line, converted and cut to the 255 bytes a body line
+  // keeps; valid as line()'s result is. A cut is told with the names'.
+  std::string_view keptline(std::string_view text, std::string_view source, long number);
+  // Converts every section name of `doc` in place, once its body lines are
+  // converted, telling the lines and names that replacement texts made too
+  // long.
   void names(tdocument& doc);
   // Forgets what the table left so far.
-  void forget() { unconverted_ = unconvertednotes(cvts_); }
+  void forget() {
+    unconverted_ = unconvertednotes(cvts_);
+    cut_.clear();
+  }
   // Tells what the table left in `doc`; `inputfile` is the source's name as
   // given.
   void tell(std::string_view inputfile, const tdocument& doc) { unconverted_.tell(inputfile, doc); }
@@ -38,6 +46,8 @@ class converter {
   unconvertednotes unconverted_;
   std::string converted_;
   std::vector<leftrun> left_;
+  // The source lines of the body lines keptline() cut.
+  std::vector<long> cut_;
 };
 
 #endif  // SHAPING_CONVERTER_H_

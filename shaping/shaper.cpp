@@ -175,10 +175,35 @@ class wrapshaper final : public lineshaper {
   wrapper wrap_;
 };
 
+// Without a wrap width each body line is stored as it is, converted and cut
+// to 255 bytes: only its first 255 bytes are read into it.
+class asisshaper final : public lineshaper {
+ public:
+  asisshaper(converter& convert, std::string_view source) : convert_(convert), source_(source) {}
+  std::size_t keeps() const override { return maxline; }
+  bool paragraphs() const override { return false; }
+  bool joins() const override { return false; }
+  void begin(long number, const linestyle&) override {
+    number_ = number;
+    line_.clear();
+  }
+  void add(std::string_view piece, const storeline&) override {
+    line_.append(piece.substr(0, maxline - std::min(maxline, line_.size())));
+  }
+  void end(const storeline& store) override { store(convert_.keptline(line_, source_, number_)); }
+  void discard() override { convert_.forget(); }
+
+ private:
+  converter& convert_;
+  const std::string source_;
+  long number_ = 0;
+  std::string line_;
+};
+
 }  // namespace
 
 std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, bool reflow, listform form,
                                        converter& convert, std::string_view source) {
-  if (wrap == 0) return std::make_unique<storeasis>();
+  if (wrap == 0) return std::make_unique<asisshaper>(convert, source);
   return std::make_unique<wrapshaper>(wrap, form, reflow, convert, source);
 }

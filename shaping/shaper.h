@@ -1,10 +1,11 @@
-// The part of a run that --wrap chooses: what each body line becomes.
-// Without --wrap a line is stored as it is, cut to 255 bytes (storeasis,
-// source/sections.h), and converted once the whole source is read. With
-// --wrap the width counts calculator characters, so each line, however long,
-// has its tabs turned into blanks, is converted and is wrapped as it is
-// read, each piece a body line of its own; paragraphs keep an empty line
-// between them. --reflow joins consecutive lines into paragraphs first.
+// The part of a run that --wrap chooses: what each body line becomes, as a
+// source reader hands it over (source/source.h). Every line is converted
+// here, as it is read. Without --wrap a line is stored as it is, converted
+// and cut to 255 bytes. With --wrap the width counts calculator characters,
+// so each line, however long, has its tabs turned into blanks, is converted
+// and is wrapped as it is read, each piece a body line of its own;
+// paragraphs keep an empty line between them. --reflow joins consecutive
+// lines into paragraphs first.
 #ifndef SHAPING_SHAPER_H_
 #define SHAPING_SHAPER_H_
 
@@ -14,7 +15,7 @@
 
 #include "foundation/listformat.h"
 #include "shaping/converter.h"
-#include "source/sections.h"
+#include "source/source.h"
 
 // The shaper for a wrap width (0 for none), joining lines into paragraphs
 // when `reflow`, in the list's `form`, converting the lines of `source` with

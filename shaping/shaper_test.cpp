@@ -9,14 +9,15 @@
 #include "foundation/shown.h"
 #include "foundation/warnings.h"
 #include "shaping/wrap.h"
+#include "source/sections.h"
 #include "testing/memchannel.h"
 #include "testing/tables.h"
 #include "testing/wholeline.h"
 
 namespace {
 
-// The document read from `source` with the shaper for `wrap`, its body
-// converted as the run converts it, as "line:text" strings.
+// The document read from `source` with the shaper for `wrap`, converted as
+// the run converts it, as "line:text" strings.
 std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
                                    const std::string& source,
                                    std::size_t buffer = textfile::defaultbuffer,
@@ -27,7 +28,7 @@ std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
   converter convert(cvts);
   const auto shaper = makeshaper(wrap, reflow, listform::transfer, convert, inf.shownname());
   tdocument doc = readsections(inf, *shaper);
-  if (wrap == 0) convert.body(doc);
+  convert.names(doc);
   convert.tell({}, doc);
   inf.close();
   std::vector<std::string> body;
@@ -37,8 +38,8 @@ std::vector<std::string> shapebody(const tcvtlist& cvts, std::size_t wrap,
   return body;
 }
 
-// Without a width a line is stored cut to 255 bytes and converted after
-// reading; with one it is converted, then wrapped, counting a converted
+// Without a width a line is stored cut to 255 bytes and converted; with one
+// it is converted, then wrapped, counting a converted
 // key as one character. Either way a byte the table leaves is told at its
 // line.
 TEST(ShaperTest, PlainAndWrapped) {

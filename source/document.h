@@ -1,7 +1,9 @@
-// A document as the section reader leaves it: the sections in source order,
-// each a tindex with its name and its number of body lines, and all body lines
-// of all sections in source order. A section's body lines are the `lines`
-// consecutive elements of bodylist after those of the sections before it.
+// A document as a source reader leaves it (source/source.h), its body lines
+// as the shaper stored them: the sections in source order, each a tindex
+// with its name and its number of body lines, and all body lines of all
+// sections in source order. A section's body lines are tied to it only by
+// order: they are the `lines` consecutive elements of bodylist after those
+// of the sections before it.
 //
 // For messages only, the document also keeps the name of its source, the
 // source line of every section's header and of every body line, and what its
@@ -17,6 +19,11 @@
 #include "foundation/records.h"
 #include "foundation/tlist.h"
 
+// A section: its name, and the number of body lines stored for it.
+struct tindex : tline {
+  int lines;
+};
+
 using tlinelist = tlist<tline>;
 using tindexlist = tlist<tindex>;
 
@@ -27,13 +34,11 @@ struct tdocument {
   std::vector<long> sectionline;
   std::vector<long> bodyline;
   // The first byte of the source that is not UTF-8 and its line (0 for a
-  // source that is UTF-8 throughout), whether every byte of the source is a
-  // Windows-1252 character (it has none of 81 8D 8F 90 9D), and whether
-  // every byte is ASCII (false until a reader has looked).
+  // source that is UTF-8 throughout), and whether every byte of the source
+  // is a Windows-1252 character (it has none of 81 8D 8F 90 9D).
   long foreignline = 0;
   unsigned char foreignbyte = 0;
   bool windows1252 = true;
-  bool ascii = false;
 
   // Stores `text` as the next body line of `section`, from source line
   // `line`; a full list stops naming `place` of the source.

@@ -137,7 +137,6 @@ std::size_t wholecharacters(const unsigned char* p, bool& in1252) {
 void encodingcheck::add(std::string_view piece, long line) {
   const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
   const std::size_t n = piece.size();
-  doc_.ascii = false;
   // Once a byte is known not to be UTF-8, only a byte Windows-1252 lacks can
   // change what is told: a document in another encoding has the bytes of
   // 128 and above on every line.

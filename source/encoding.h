@@ -10,12 +10,12 @@
 #include "source/document.h"
 
 // Looks at every byte of the source as it is read and notes what it finds in
-// the document (foreignline, foreignbyte, windows1252, ascii). A line's
+// the document (foreignline, foreignbyte, windows1252). A line's
 // characters come in pieces, so one cut between two pieces goes on in the
 // next.
 class encodingcheck {
  public:
-  explicit encodingcheck(tdocument& doc) : doc_(doc) { doc_.ascii = true; }
+  explicit encodingcheck(tdocument& doc) : doc_(doc) {}
   // Every piece that holds a byte of 128 and above is added, and any piece
   // while one is pending.
   void add(std::string_view piece, long line);

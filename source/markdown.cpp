@@ -14,6 +14,7 @@
 #include "foundation/process.h"
 #include "foundation/warnings.h"
 #include "source/encoding.h"
+#include "source/linechecks.h"
 
 namespace {
 
@@ -29,21 +30,29 @@ cmark_mem parsermemory = {parsecalloc, parserealloc, std::free};
 
 // The text of a source whose lines end in LF, a leading YAML front matter
 // turned into empty lines so that every line keeps its number. Its bytes are
-// looked at for their encoding as they are read.
-std::string sourcetext(textfile& inf, encodingcheck& encoding) {
+// looked at for their encoding and its lines for control bytes as they are
+// read, as every source's are (`tabsexpanded` when the shaper turns tabs
+// into blanks).
+std::string sourcetext(textfile& inf, encodingcheck& encoding, const tdocument& doc,
+                       bool tabsexpanded) {
   std::string text;
   std::vector<std::size_t> starts;
   inf.skipbom();
   while (!inf.eof()) {
     starts.push_back(text.size());
     const long number = inf.nextline();
+    bool controls = false;
     inf.readpieces([&](std::string_view piece, const byteclasses& classes) {
       if (classes.high || encoding.pending()) encoding.add(piece, number);
+      controls = controls || classes.control;
       text.append(piece);
     });
     encoding.endline(number);
+    if (controls)
+      checkcontrols(doc, number, std::string_view(text).substr(starts.back()), tabsexpanded);
     text += '\n';
   }
+  noteearlyend(doc, inf);
   const auto line = [&](std::size_t k) {
     const std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : text.size() - 1;
     return std::string_view(text).substr(starts[k], end - starts[k]);
@@ -112,7 +121,7 @@ class markdownreader {
 
   tdocument read() {
     encodingcheck encoding(doc_);
-    const std::string text = sourcetext(inf_, encoding);
+    const std::string text = sourcetext(inf_, encoding, doc_, shape_.paragraphs());
     cmark_gfm_core_extensions_ensure_registered();
     const std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
         cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, &parsermemory), cmark_parser_free);
@@ -140,6 +149,7 @@ class markdownreader {
  private:
   void startsection(std::string_view name, long line) {
     if (section_ != nullptr) endsection();
+    if (name.size() > maxline) notecut(doc_, line, name.substr(0, maxline));
     section_ = std::make_unique<tindex>();
     section_->info.assign(name);
     sectionline_ = line;

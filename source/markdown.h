@@ -16,14 +16,14 @@
 
 #include "foundation/textfile.h"
 #include "source/document.h"
-#include "source/sections.h"
+#include "source/source.h"
 
 // True when a file called `name` is Markdown by its extension (.md or
 // .markdown, in any case).
 bool ismarkdownname(std::string_view name);
 
-// Reads all of `inf`, already open, handing each line to `shape`, which
-// wraps them. Stops as the text file and the lists do.
+// A sourcereader (source/source.h): hands each line to `shape`, which wraps
+// them.
 tdocument readmarkdown(textfile& inf, lineshaper& shape);
 
 #endif  // SOURCE_MARKDOWN_H_

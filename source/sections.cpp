@@ -7,14 +7,11 @@
 #include <string>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/byteclass.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
 #include "source/encoding.h"
+#include "source/linechecks.h"
 
 namespace {
 
@@ -32,15 +29,6 @@ void checkheader(const tdocument& doc, long line, const linestr& header) {
     return "header " + shown(text) +
            (noclose ? " has no \"]\"" : " has bytes after its first \"]\"") +
            ": the section is named " + shown(name.view());
-  });
-}
-
-// Warns of a line longer than the bytes kept of it.
-void notecut(const tdocument& doc, long line, std::string_view kept) {
-  warnings().note("cut line", doc.source, line, [&] {
-    const std::string most = std::to_string(maxline);
-    return "line longer than " + most + " bytes: cut to " + most +
-           (endsinsideutf8(kept) ? ", through a UTF-8 character" : "");
   });
 }
 
@@ -76,67 +64,6 @@ void readinto(textfile& inf, encodingcheck& encoding, sourceline& line, linestr&
   encoding.endline(line.number);
 }
 
-// The position of the first control byte (below 0x20, or DEL) of `text` at
-// or after `at`, or text.size(); 16 bytes at a time (8 without SSE2), as
-// most texts have none.
-std::size_t nextcontrol(std::string_view text, std::size_t at) {
-  std::size_t k = at;
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(0x1F);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const auto controls = [&](std::size_t from) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-    // x <= 0x1F exactly when the smaller of x and 0x1F is x.
-    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, below), x),
-                                          _mm_cmpeq_epi8(x, del))) != 0;
-  };
-  for (; k + 16 <= text.size(); k += 16)
-    if (controls(k)) break;
-  // The last few bytes with the 16 that end the text, the rest of them seen.
-  if (k < text.size() && k + 16 > text.size() && text.size() - at >= 16 &&
-      !controls(text.size() - 16))
-    return text.size();
-#else
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t highs = 0x8080808080808080u;
-  for (; k + 8 <= text.size(); k += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + k, 8);
-    const std::uint64_t del = x ^ (0x7F * ones);
-    // A byte below 0x20, or a DEL, among the 8 (or a byte after one).
-    if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs) break;
-  }
-#endif
-  for (; k < text.size(); ++k) {
-    const auto b = static_cast<unsigned char>(text[k]);
-    if (b < 0x20 || b == 0x7F) break;
-  }
-  return k;
-}
-
-// Notes the control bytes of `text`, from `line`: tabs (unless the shaper
-// turns them into blanks) and other control bytes, which the calculator
-// shows as small boxes.
-void checkcontrols(const tdocument& doc, long line, std::string_view text, bool tabsexpanded) {
-  for (std::size_t k = nextcontrol(text, 0); k < text.size(); k = nextcontrol(text, k + 1)) {
-    const auto b = static_cast<unsigned char>(text[k]);
-    if (b == '\t') {
-      if (!tabsexpanded) {
-        warnings().note("tab", doc.source, line, [] {
-          return std::string(
-              "a tab shows as a small box on the calculator; --wrap N turns the tabs of body "
-              "lines into blanks");
-        });
-      }
-    } else {
-      warnings().note("control", doc.source, line, [b] {
-        return "the control byte " + hexbytes(std::string(1, static_cast<char>(b))) +
-               " shows as a small box on the calculator (is this a binary file?)";
-      });
-    }
-  }
-}
-
 // Notes what the user should know of a line that goes into the list, with
 // its first `kept` bytes in the buffer: that it is cut (a header to 255
 // bytes, a body line to the bytes its shaper keeps), and its control bytes.
@@ -168,28 +95,12 @@ bool beginsheading(std::string_view text) {
   return marks >= 1 && marks <= 6 && marks < text.size() && text[marks] == ' ';
 }
 
-// Warns when a Ctrl-Z ended the text with bytes after it, which are not read.
-void noteearlyend(const tdocument& doc, textfile& inf) {
-  if (!inf.endsearly()) return;
-  warnings().note("ctrl-z", doc.source, inf.nextline(), [] {
-    return std::string("a Ctrl-Z ends the text here: the bytes after it are not read");
-  });
-}
-
 }  // namespace
 
 void extractname(linestr& stbuff) {
   for (std::size_t i = 1; i < stbuff.len && stbuff.data[i] != ']'; ++i)
     stbuff.data[i - 1] = stbuff.data[i];
   stbuff.len = stbuff.len >= 2 ? static_cast<std::uint8_t>(stbuff.len - 2) : 0;
-}
-
-std::string documentname(std::string_view name) {
-  if (name.empty()) return "Text";
-  name = name.substr(name.rfind('/') + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-  return std::string(name.substr(0, maxline - 2));
 }
 
 namespace {

@@ -92,29 +92,6 @@ TEST(ReaderTest, ShaperStoresPieces) {
   EXPECT_EQ(doc.lineofbody(3), 5);
 }
 
-// Whether the source is ASCII throughout, when its body lines need no
-// conversion.
-TEST(ReaderTest, TellsAnAsciiSource) {
-  struct row {
-    const char* label;
-    std::string source;
-    bool ascii;
-  } rows[] = {
-      {"ASCII", "[A]\r\nx\r\n\ty\r\n", true},
-      {"UTF-8 in a later line", "[A]\r\nx\r\n" + std::string(300, 'y') + "\r\nz\xC3\xA9\r\n",
-       false},
-      {"a byte of another encoding", "x\r\ncaf\xE9\r\n", false},
-  };
-  for (const row& r : rows) {
-    memchannel source(r.source);
-    textfile inf;
-    inf.reset(source);
-    storeasis asis;
-    EXPECT_EQ(readsections(inf, asis).ascii, r.ascii) << r.label;
-    inf.close();
-  }
-}
-
 TEST(ReaderTest, DocumentName) {
   const std::string long300(300, 'n');
   struct row {

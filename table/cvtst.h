@@ -33,8 +33,12 @@ std::size_t cvtst(const tcvtlist& PC, tline& P, std::vector<leftrun>& left);
 
 // Converts a text of any length, as cvtst does, and gives the result: `line`
 // itself when none of its bytes begins a key, else the first bytes of `out`.
-std::string_view cvtline(const tcvtlist& PC, std::string_view line, std::string& out,
+std::string_view cvtline(const tcvtlist& cvts, std::string_view line, std::string& out,
                          std::vector<leftrun>& left);
+
+// Keeps the first 255 bytes of a result of cvtline, as a record keeps them,
+// and of `left` the runs of those bytes; gives the length of the whole result.
+std::size_t keepline(std::string_view& result, std::vector<leftrun>& left);
 
 // Calls f(sequence) for each UTF-8 sequence or lone byte of `text` that holds
 // one of the bytes the runs `left` give, in order, once each.

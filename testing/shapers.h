@@ -1,13 +1,14 @@
-// A shaper for tests and fuzz targets that read documents outside a run.
+// Shapers for tests and fuzz targets that read documents outside a run.
 #ifndef TESTING_SHAPERS_H_
 #define TESTING_SHAPERS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "source/sections.h"
+#include "source/source.h"
 
 // Hands each whole body line to f(line, number, store), keeping paragraphs
 // when asked to.
@@ -30,6 +31,24 @@ class eachline final : public lineshaper {
   F f_;
   bool paragraphs_;
   long number_ = 0;
+  std::string line_;
+};
+
+// Stores each body line as it is, cut to 255 bytes, unconverted: what a
+// reader hands over.
+class storeasis final : public lineshaper {
+ public:
+  std::size_t keeps() const override { return maxline; }
+  bool paragraphs() const override { return false; }
+  bool joins() const override { return false; }
+  void begin(long, const linestyle&) override { line_.clear(); }
+  void add(std::string_view piece, const storeline&) override {
+    line_.append(piece.substr(0, maxline - std::min(maxline, line_.size())));
+  }
+  void end(const storeline& store) override { store(line_); }
+  void discard() override {}
+
+ private:
   std::string line_;
 };
 
