@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/listformat.h"
 #include "shaping/wrap.h"
 
 namespace {
@@ -118,9 +119,9 @@ options parseoptions(int argc, const char* const* argv) {
       case 'w': {
         char* end = nullptr;
         const unsigned long width = std::strtoul(optarg, &end, 10);
-        if (*optarg < '0' || *optarg > '9' || *end != '\0' || width < minwrap || width > maxwrap) {
+        if (*optarg < '0' || *optarg > '9' || *end != '\0' || width < minwrap || width > maxline) {
           o.error = "option --wrap needs a width from " + std::to_string(minwrap) + " to " +
-                    std::to_string(maxwrap);
+                    std::to_string(maxline);
           return o;
         }
         o.wrap = width;

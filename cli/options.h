@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/listformat.h"
+#include "foundation/listform.h"
 
 // One option: "-x" and "--long", and the name of its value when it takes one;
 // an optional value is given to the long form only, as "--long=VALUE".

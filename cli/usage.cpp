@@ -62,7 +62,7 @@ std::string usagetext() {
       "The installed table: %s\n"
       "The reader program:  %s\n"
       "                     (pages a list on a 48SX or 48GX; reader.bin for emulators)\n",
-      minwrap, maxwrap, maxline, installedmanual, installedtable, installedreader);
+      minwrap, maxline, maxline, installedmanual, installedtable, installedreader);
   return std::string(text, static_cast<std::size_t>(std::max(n, 0)));
 }
 

@@ -1,4 +1,5 @@
-// The calculator list calclist makes, and its transfer form. The list is one
+// The facts of the calculator list calclist makes, shared by those who shape
+// its strings, lay it out, write it and read it back. The list is one
 // HP 48 list of strings laid out in pages of ten: the index pages first, one
 // string per section holding the page where the section starts (" 2 Intro"),
 // filled up with empty strings; then each section from the top of a page, a
@@ -27,13 +28,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <iterator>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "foundation/listform.h"
 
 // Strings on a page, and the characters of a string a stack level shows
 // whole ("1: " and the two quotes take the rest of the screen's 22; a longer
@@ -60,8 +59,6 @@ inline constexpr std::string_view listclose = "}";
 inline constexpr char quote = '"';
 // What a double quote of a text is written as.
 inline constexpr std::string_view mendedquote = "''";
-
-enum class listform { transfer, escaped, binary };
 
 // True when `form` writes a double quote as two apostrophes.
 constexpr bool mendsquotes(listform form) { return form != listform::binary; }
@@ -194,48 +191,5 @@ void stringnibbles(std::string_view text, Put&& put) {
     }
   }
 }
-
-// What a string's text is known not to hold, as bits, so that the writer
-// does not look for it again; 0 claims nothing.
-enum lacking : std::uint8_t { lacksquote = 1, lacksbackslash = 2 };
-
-// One string of the list: its text before any mend, the source line it
-// comes from (0 for a filler), for messages, for a section's header string
-// the section it heads (-1 for any other string), and what its text lacks.
-struct liststring {
-  std::string_view text;
-  long line;
-  int section = -1;
-  std::uint8_t lacks = 0;
-};
-
-// The strings of a list in order. A document's list is walked rather than
-// kept: it may hold a hundred thousand strings, most of them empty or made of
-// a section's name, and each is made again more cheaply than it is kept.
-class stringlist {
- public:
-  using visit = std::function<void(std::span<const liststring>)>;
-  virtual ~stringlist() = default;
-  virtual std::size_t count() const = 0;
-  // Calls each(block) for consecutive blocks of strings, in list order, until
-  // every string has been in one; a block's texts live until that call
-  // returns.
-  virtual void walk(const visit& each) const = 0;
-  // True when the texts are already what the calculator holds, as those of
-  // a list file are; they are then kept while the list lives.
-  virtual bool asheld() const { return false; }
-};
-
-// A list whose strings are kept: views of texts kept in `made` or by the
-// list's maker, who keeps them while the list lives.
-struct keptlist final : stringlist {
-  std::size_t count() const override { return strings.size(); }
-  void walk(const visit& each) const override { each(strings); }
-  bool asheld() const override { return held; }
-
-  std::vector<liststring> strings;
-  std::deque<std::string> made;
-  bool held = false;
-};
 
 #endif  // FOUNDATION_LISTFORMAT_H_

@@ -55,10 +55,10 @@ void checklist(const std::string& out, const tdocument& doc) {
     const std::string& entry = strings[static_cast<std::size_t>(i)];
     const std::string name(doc.indexlist.at(i).info.view());
     const int p = std::atoi(entry.c_str());
-    require(entry == held(pagelabel(p) + " " + name, listform::transfer));
+    require(entry == calculatortext(pagelabel(p) + " " + name, listform::transfer));
     const auto at = static_cast<std::size_t>(pagesize * (p - 1));
     require(p >= 1 && at < strings.size());
-    require(strings[at] == held(pagelabel(p) + " [" + name + "]", listform::transfer));
+    require(strings[at] == calculatortext(pagelabel(p) + " [" + name + "]", listform::transfer));
   }
 }
 
@@ -121,7 +121,7 @@ void readandwrite(std::string_view input, std::size_t width, bool markdown = fal
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   readandwrite(input, 0);
-  readandwrite(input, minwrap + size % (maxwrap - minwrap + 1));
-  readandwrite(input, minwrap + size % (maxwrap - minwrap + 1), true);
+  readandwrite(input, minwrap + size % (maxline - minwrap + 1));
+  readandwrite(input, minwrap + size % (maxline - minwrap + 1), true);
   return 0;
 }

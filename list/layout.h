@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/listformat.h"
+#include "list/stringlist.h"
 #include "source/document.h"
 
 // The list of a document, its index and header strings made as it is

@@ -45,7 +45,7 @@ listfile readtransfer(std::string_view bytes) {
   ++at;
   listfile l;
   // What the strings hold is never more than the file's bytes.
-  l.held.reserve(bytes.size() - at);
+  l.texts.reserve(bytes.size() - at);
   // The calculator closes a string or the list left open at the end.
   for (;;) {
     skip();
@@ -54,21 +54,21 @@ listfile readtransfer(std::string_view bytes) {
     if (bytes[at] != quote) return refused("this is no string", at);
     const std::size_t close = std::min(bytes.find(quote, at + 1), bytes.size());
     if (l.count() == maxheldstrings) return refused(toomany(), at);
-    const std::size_t from = l.held.size();
-    appendreceived(l.held, bytes.substr(at + 1, close - at - 1), mode);
+    const std::size_t from = l.texts.size();
+    appendreceived(l.texts, bytes.substr(at + 1, close - at - 1), mode);
     // A double quote held can only come from "\034", read as the quote that
     // ends the string, and what follows is then no string.
-    if (l.held.find(quote, from) != std::string::npos)
+    if (l.texts.find(quote, from) != std::string::npos)
       return refused(
           "the string holds \\034, which the calculator reads as a double quote "
           "that ends it",
           at);
-    if (l.held.size() - from > maxstringlength) {
+    if (l.texts.size() - from > maxstringlength) {
       return refused("the string is longer than the " + std::to_string(maxstringlength) +
                          " characters a calculator's string holds",
                      at);
     }
-    l.ends.push_back(l.held.size());
+    l.ends.push_back(l.texts.size());
     if (close == bytes.size()) return l;
     at = close + 1;
   }
@@ -111,17 +111,17 @@ listfile readbinary(std::string_view bytes) {
     const std::size_t count = (*length - 5) / 2;
     const std::size_t base = binaryheader.size() + nibble / 2;
     if (nibble % 2 == 0) {
-      l.held.append(bytes.substr(base, count));
+      l.texts.append(bytes.substr(base, count));
     } else {
-      const std::size_t from = l.held.size();
-      l.held.resize(from + count);
-      char* out = l.held.data() + from;
+      const std::size_t from = l.texts.size();
+      l.texts.resize(from + count);
+      char* out = l.texts.data() + from;
       for (std::size_t k = 0; k < count; ++k)
         out[k] = static_cast<char>(static_cast<unsigned char>(bytes[base + k]) >> 4 |
                                    (static_cast<unsigned char>(bytes[base + k + 1]) & 0xFu) << 4);
     }
     nibble += 2 * count;
-    l.ends.push_back(l.held.size());
+    l.ends.push_back(l.texts.size());
   }
   // A calculator takes a file one byte longer or shorter as a string.
   if ((nibble + 1) / 2 != bytes.size() - binaryheader.size())
@@ -142,9 +142,9 @@ void appendreceived(std::string& out, std::string_view text, int mode) {
   // cut to its length.
   const std::size_t start = out.size();
   out.resize(start + text.size());
-  char* const held = out.data() + start;
+  char* const to = out.data() + start;
   if (mode < 1) {
-    std::memcpy(held, text.data(), text.size());
+    std::memcpy(to, text.data(), text.size());
     return;
   }
   // The bytes the calculator may read as more than themselves: a CR (from
@@ -162,7 +162,7 @@ void appendreceived(std::string& out, std::string_view text, int mode) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
       const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
           _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(x, _mm_set1_epi8(backslash)))));
-      std::memcpy(held + h, text.data() + k, 16);
+      std::memcpy(to + h, text.data() + k, 16);
       const std::size_t plain = found == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(found));
       h += plain;
       k += plain;
@@ -171,23 +171,23 @@ void appendreceived(std::string& out, std::string_view text, int mode) {
 #endif
     const char c = text[k];
     if (!special(c)) {
-      held[h++] = c;
+      to[h++] = c;
       ++k;
       continue;
     }
     if (c == '\r' && k + 1 < n && text[k + 1] == '\n') {
-      held[h++] = '\n';
+      to[h++] = '\n';
       k += 2;
       continue;
     }
     unsigned char code = 0;
     const std::size_t length = c == '\\' ? backslashcode(text, k, code) : 0;
     if (length > 0 && (mode == 3 || code < 160)) {
-      held[h++] = static_cast<char>(code);
+      to[h++] = static_cast<char>(code);
       k += length;
       continue;
     }
-    held[h++] = text[k++];
+    to[h++] = text[k++];
   }
   out.resize(start + h);
 }

@@ -30,12 +30,12 @@ void appendreceived(std::string& out, std::string_view text, int mode);
 struct listfile {
   // The strings as the calculator holds them, one after another: string k
   // ends at ends[k].
-  std::string held;
+  std::string texts;
   std::vector<std::size_t> ends;
   std::size_t count() const { return ends.size(); }
   std::string_view string(std::size_t k) const {
     const std::size_t from = k == 0 ? 0 : ends[k - 1];
-    return std::string_view(held).substr(from, ends[k] - from);
+    return std::string_view(texts).substr(from, ends[k] - from);
   }
   // Why the file is not one list of strings, and the offset of the byte
   // where it goes wrong; empty when it is one.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "foundation/listformat.h"
+#include "list/stringlist.h"
 
 // What the calculator's BYTES command shows for a list of strings: its size
 // in nibbles (bytes are half of them) and its checksum, the calculator's

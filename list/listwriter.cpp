@@ -239,7 +239,7 @@ void writelist(textfile& outf, const stringlist& list, listform form) {
   }
 }
 
-std::string held(std::string_view text, listform form) {
+std::string calculatortext(std::string_view text, listform form) {
   if (form == listform::binary) return std::string(text);
   std::string written(transferroom(text.size()), '\0');
   written.resize(static_cast<std::size_t>(

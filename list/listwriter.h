@@ -8,6 +8,7 @@
 
 #include "foundation/listformat.h"
 #include "foundation/textfile.h"
+#include "list/stringlist.h"
 
 // Writes `list` to `outf`, already created, in `form`: one write statement
 // for the start, one for each string, one for the end. Stops as the text
@@ -16,6 +17,6 @@ void writelist(textfile& outf, const stringlist& list, listform form = listform:
 
 // What the calculator holds for `text` sent in `form`: what this writer
 // writes of it, read as the calculator reads it (list/listreader.h).
-std::string held(std::string_view text, listform form);
+std::string calculatortext(std::string_view text, listform form);
 
 #endif  // LIST_LISTWRITER_H_

@@ -36,9 +36,9 @@ TEST(ListwriterTest, Held) {
       {"a pair before 034", "\\\\034", "\\034"},
   };
   for (const row& r : rows) {
-    EXPECT_EQ(held(r.text, listform::transfer), r.transfer) << r.label;
-    EXPECT_EQ(held(r.text, listform::escaped), mended(r.text)) << r.label;
-    EXPECT_EQ(held(r.text, listform::binary), r.text) << r.label;
+    EXPECT_EQ(calculatortext(r.text, listform::transfer), r.transfer) << r.label;
+    EXPECT_EQ(calculatortext(r.text, listform::escaped), mended(r.text)) << r.label;
+    EXPECT_EQ(calculatortext(r.text, listform::binary), r.text) << r.label;
   }
 }
 
@@ -128,7 +128,7 @@ TEST(ListwriterTest, FormsHoldTheSameStrings) {
     // The transfer form read back by the tests' own translation: what the
     // program says the calculator holds.
     std::vector<std::string> transferred;
-    for (const std::string& s : raw) transferred.push_back(held(s, listform::transfer));
+    for (const std::string& s : raw) transferred.push_back(calculatortext(s, listform::transfer));
     const std::optional<decodedlist> transfer = decodelist(laidout(listform::transfer));
     ASSERT_TRUE(transfer) << trial;
     const std::vector<std::string>& received = transfer->held;

@@ -127,7 +127,7 @@ std::string preview(const stringlist& list, const glyphs& columns, screen shown,
       if (asheld) {
         strings.push_back(s.text);
       } else {
-        made.push_back(held(s.text, form));
+        made.push_back(calculatortext(s.text, form));
       }
     }
   });

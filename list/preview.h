@@ -13,6 +13,7 @@
 
 #include "foundation/listformat.h"
 #include "list/smallfont.h"
+#include "list/stringlist.h"
 #include "table/tcvtlist.h"
 
 // What the preview shows for each calculator code, and in how many columns;

@@ -19,16 +19,17 @@
 #include <string_view>
 
 #include "foundation/listformat.h"
+#include "foundation/textstring.h"
 
+// The narrowest wrap width; the widest is maxline, the most a body line holds.
 inline constexpr std::size_t minwrap = 8;
-inline constexpr std::size_t maxwrap = 255;
 
 // Each piece found, none empty, in order.
 using takepiece = std::function<void(std::string_view piece)>;
 
 class wrapper {
  public:
-  // For a screen `width` (minwrap to maxwrap) characters wide, counted as
+  // For a screen `width` (minwrap to maxline) characters wide, counted as
   // `form` writes them.
   wrapper(std::size_t width, listform form) : width_(width), form_(form) {}
 

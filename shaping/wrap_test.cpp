@@ -116,7 +116,7 @@ TEST(WrapTest, ParagraphKeepsItsWords) {
   std::string paragraph;
   for (int k = 0; paragraph.size() < 1000; ++k) paragraph += " word" + std::to_string(k);
   paragraph.erase(0, 1);
-  for (std::size_t width : {minwrap, std::size_t{21}, std::size_t{22}, maxwrap}) {
+  for (std::size_t width : {minwrap, std::size_t{21}, std::size_t{22}, maxline}) {
     std::string joined;
     for (const std::string& piece : wrap(paragraph, width)) {
       EXPECT_LE(shownwidth(piece), width);

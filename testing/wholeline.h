@@ -72,13 +72,13 @@ inline std::vector<std::string> wholewrapped(std::string_view line, std::size_t 
   return pieces;
 }
 
-// The body lines --wrap makes of the source line `line` with the table PC.
-inline std::vector<std::string> wholeshaped(const tcvtlist& PC, std::string_view line,
+// The body lines --wrap makes of the source line `line` with the table cvts.
+inline std::vector<std::string> wholeshaped(const tcvtlist& cvts, std::string_view line,
                                             std::size_t width, listform form) {
   std::string out;
   std::vector<leftrun> left;
   const std::string expanded = wholeexpanded(line);
-  return wholewrapped(cvtline(PC, expanded, out, left), width, form);
+  return wholewrapped(cvtline(cvts, expanded, out, left), width, form);
 }
 
 #endif  // TESTING_WHOLELINE_H_
