@@ -11,7 +11,9 @@
 
 namespace {
 
+#ifdef CALCLIST_STOPHOOK
 stophook currenthook = nullptr;
+#endif
 char pendingfile[PATH_MAX + 1];
 int stopstream = STDOUT_FILENO;
 
@@ -129,7 +131,9 @@ void removependingfile() {
 }
 
 void stop(int code, stopsite where, const stopreason& why) {
+#ifdef CALCLIST_STOPHOOK
   if (currenthook != nullptr) currenthook(code, where);
+#endif
   removependingfile();
   const reasontext r = reasonline(why);
   tell({r.bytes.data(), r.size});
@@ -138,4 +142,6 @@ void stop(int code, stopsite where, const stopreason& why) {
   _exit(code);
 }
 
+#ifdef CALCLIST_STOPHOOK
 void setstophook(stophook hook) { currenthook = hook; }
+#endif

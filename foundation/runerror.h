@@ -56,10 +56,12 @@ void removependingfile();
 // nowhere when messages are silenced (foundation/fdio.h).
 void movestopline();
 
-// Test seam: when set, stop() calls the hook instead of ending the process.
-// The hook must not return (tests and fuzz targets throw from it). Never set
-// in the shipped program.
+#ifdef CALCLIST_STOPHOOK
+// Test seam, only in builds with tests or fuzz targets: when set, stop()
+// calls the hook instead of ending the process. The hook must not return
+// (tests and fuzz targets throw from it).
 using stophook = void (*)(int code, stopsite where);
 void setstophook(stophook hook);
+#endif
 
 #endif  // FOUNDATION_RUNERROR_H_

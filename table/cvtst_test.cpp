@@ -10,6 +10,7 @@
 #include "foundation/tlist.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
+#include "testing/reference.h"
 #include "testing/tables.h"
 
 namespace {
@@ -82,42 +83,6 @@ TEST(CvtstTest, Converts) {
   };
   for (const row& r : rows)
     EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
-}
-
-struct converted {
-  std::string text;
-  // Where the bytes of 128 and above that were copied land.
-  std::vector<std::size_t> left;
-};
-
-// The converter as the rules state it, with a fresh plain scan for every
-// lookup: the reference the fast converter must agree with.
-converted reference(const tcvtlist& PC, const std::string& T) {
-  converted r;
-  const auto copied = [&](std::string_view bytes) {
-    for (const char b : bytes) {
-      if (static_cast<unsigned char>(b) >= 128) r.left.push_back(r.text.size());
-      r.text += b;
-    }
-  };
-  for (std::size_t i = 0; i < T.size();) {
-    if (find(PC, T.substr(i, 1)) == nullptr) {
-      copied(T.substr(i++, 1));
-      continue;
-    }
-    std::size_t len = 1;
-    while (len < maxkey && i + len < T.size() &&
-           find(PC, std::string_view(T).substr(i, len + 1)) != nullptr)
-      ++len;
-    const tcvt& e = *find(PC, std::string_view(T).substr(i, len));
-    if (e.inp.len == len) {
-      r.text += e.out.view();
-    } else {
-      copied(T.substr(i, len));
-    }
-    i += len;
-  }
-  return r;
 }
 
 // The scan builds what it needs of the table as texts need it: an entry
@@ -235,11 +200,16 @@ TEST(CvtstTest, LargeTablesAgreeWithPlainReference) {
   }
 }
 
-TEST(CvtstTest, BodyConvertsSectionNamesAlike) {
+// A record derived from tline, as a section is.
+struct tsection : tline {
+  int lines;
+};
+
+TEST(CvtstTest, BodyConvertsDerivedRecordsAlike) {
   const tcvtlist PC = maketable({{"->", 141}});
-  tlist<tindex> indexlist;
+  tlist<tsection> indexlist;
   for (const char* name : {"a->b", "->"}) {
-    auto indexp = std::make_unique<tindex>();
+    auto indexp = std::make_unique<tsection>();
     indexp->info.assign(name);
     indexp->lines = 3;
     indexlist.append(std::move(indexp));

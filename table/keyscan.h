@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/records.h"
+#include "table/tcvt.h"
 
 // `count` bytes of 128 and above from `at` of a converted text, copied rather
 // than given by the table. A text's runs come in order, and a run may end

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testing/memchannel.h"
+#include "testing/reference.h"
 #include "testing/stoptrap.h"
 #include "testing/tables.h"
 

@@ -1,7 +1,7 @@
-// The conversion table: the owning list of tcvt entries in file order. Every
-// lookup goes through the entries in table order and gives the same result
-// as find (table/loadcvtlist.h); the converter's fast scan (keyscan.h) is
-// kept beside the entries. Entries cannot be changed once appended (the
+// The conversion table: the owning list of tcvt entries in file order. A
+// lookup of a candidate gives the first entry, in table order, whose key
+// begins with it; the converter's fast scan (keyscan.h), which gives what
+// such lookups give, is kept beside the entries. Entries cannot be changed once appended (the
 // table hands out const references only), so the scan always agrees with
 // them.
 #ifndef TABLE_TCVTLIST_H_
@@ -13,15 +13,7 @@
 #include "foundation/records.h"
 #include "foundation/tlist.h"
 #include "table/keyscan.h"
-
-// True when byte k of st equals byte k of the entry's 20-byte key field for
-// every k of st: the key begins with st, and a 0 byte of st past the key's
-// end also compares equal.
-inline bool match(const tcvt& cvtp, std::string_view st) {
-  for (std::size_t k = 0; k < st.size(); ++k)
-    if (static_cast<unsigned char>(st[k]) != cvtp.inp.data[k]) return false;
-  return true;
-}
+#include "table/tcvt.h"
 
 class tcvtlist {
  public:
