@@ -20,6 +20,7 @@ TEST(ListreaderTest, ReadsWhatTheCalculatorHolds) {
       {"mode 3 reads backslash codes",
        "%%HP: T(3)A(D)F(.);\n{ \"x\\->\\\\\\065\\999\" }",
        {"x\x8D\\A\\999"}},
+      {"mode 3 reads codes up to 255 only", "%%HP: T(3);{\"\\255\\256\"}", {"\xFF\\256"}},
       {"mode 1 reads none, CR LF is LF", "%%HP: T(1)A(D)F(.);{\"a\\->\r\nb\"}", {"a\\->\nb"}},
       {"mode 2 reads the codes below 160 only",
        "%%HP: T(2)A(D)F(.);{\"\\->\\065\\\\\\160\\255\"}",

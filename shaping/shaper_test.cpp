@@ -125,10 +125,10 @@ TEST(ShaperTest, Reflow) {
   const tcvtlist cvts;
   const std::string source =
       "[A]\r\nThis is a hard\r\n   wrapped line.\r\n\r\n- item one\r\n  goes on\r\n"
-      "2. two\r\n3.x\r\n[B]\r\n*\r\nlast\r\n";
+      "2. two\r\n3.x\r\n[B]\r\n*\r\nlast\r\n* next\r\n";
   const std::vector<std::string> expected = {
-      "3:This is a hard", "3:wrapped line.", "4:", "6:- item one goes", "6:on",
-      "8:2. two 3.x",     "11:* last"};
+      "3:This is a hard", "3:wrapped line.", "4:",       "6:- item one goes", "6:on",
+      "8:2. two 3.x",     "11:* last",       "12:* next"};
   for (std::size_t buffer : {std::size_t{3}, textfile::defaultbuffer})
     EXPECT_EQ(shapebody(cvts, 17, source, buffer, true), expected) << buffer;
 }
