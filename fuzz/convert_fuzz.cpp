@@ -2,7 +2,8 @@
 // input up to its first empty line is the table, the rest (cut to 255 bytes)
 // the text; without an empty line the input is both. Checks: loading stops
 // only with 106, a record keeps the first 255 bytes of what the converter
-// gives for the whole text, and an empty table changes nothing.
+// gives for the whole text, which is what the rules' plain lookups give, and
+// an empty table changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "table/cvtst.h"
 #include "table/loadcvtlist.h"
 #include "testing/memchannel.h"
+#include "testing/reference.h"
 #include "testing/stoptrap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string out;
   const std::string_view whole = cvtline(*cvts, text, out, left);
   if (length != whole.size() || line.info.view() != whole.substr(0, maxline)) std::abort();
+  // The fast scan gives what the plain lookups of the rules give.
+  const converted want = reference(*cvts, std::string(text));
+  if (whole != want.text || positions(left) != want.left) std::abort();
   if (cvts->count() == 0 && line.info.view() != text) std::abort();
   return 0;
 }

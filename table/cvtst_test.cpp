@@ -24,14 +24,6 @@ std::string convert(const std::vector<entry>& entries, const std::string& text) 
   return std::string(line.info.view());
 }
 
-// Every position the runs hold, in order.
-std::vector<std::size_t> positions(const std::vector<leftrun>& left) {
-  std::vector<std::size_t> at;
-  for (const leftrun& run : left)
-    for (std::size_t k = 0; k < run.count; ++k) at.push_back(run.at + k);
-  return at;
-}
-
 TEST(CvtstTest, Converts) {
   const std::string key20 = "abcdefghijklmnopqrst";
   std::vector<entry> spread(700, {"a", 0});

@@ -63,4 +63,12 @@ inline converted reference(const tcvtlist& PC, const std::string& T) {
   return r;
 }
 
+// Every position the runs hold, in order.
+inline std::vector<std::size_t> positions(const std::vector<leftrun>& left) {
+  std::vector<std::size_t> at;
+  for (const leftrun& run : left)
+    for (std::size_t k = 0; k < run.count; ++k) at.push_back(run.at + k);
+  return at;
+}
+
 #endif  // TESTING_REFERENCE_H_
