@@ -4,12 +4,11 @@ transfer form the calculator reads, and its binary form is that text
 compiled."""
 
 import os
-import sys
 import unittest
 
+import rpl
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "scripts"))
-import rpl  # noqa: E402
 
 
 def read(name):
