@@ -4,6 +4,8 @@
 # it does after --table and --wrap.
 # completion_test.sh COMPLETION
 set -eu
+# The completion is the argument; the lint checks that file by itself.
+# shellcheck source=/dev/null
 source "$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
