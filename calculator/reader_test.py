@@ -4,12 +4,11 @@ transfer form the calculator reads, and its binary form is that text
 compiled."""
 
 import os
-import sys
 import unittest
 
+import rpl
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "scripts"))
-import rpl  # noqa: E402
 
 
 def read(name):
@@ -57,7 +56,8 @@ class Compiler(unittest.TestCase):
     CASES = [
         ("\\<< 6 \\>>", "D9D20E1632233A293632B2130"),
         ("\\<< 10 .1 \\>>", "D9D20E163233920100000000000001033920999000000000001093632B2130"),
-        ("\\<< -2.5E-3 1000 \\>>", "D9D20E163233920799000000000052933920300000000000001093632B2130"),
+        ("\\<< -2.5E-3 1000 \\>>",
+         "D9D20E163233920799000000000052933920300000000000001093632B2130"),
         ("\\<< # 131d \\>>", "D9D20E1632E4A2051000380000000000000093632B2130"),
         ("\\<< \"/\" \\>>", "D9D20E1632C2A2070000F293632B2130"),
         ("\\<< 1 \\-> x \\<< 'x' STO \\>> \\>>",

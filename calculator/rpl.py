@@ -178,7 +178,9 @@ class Compiler:
 
     def item(self, kind, word):
         """One word's objects, as a list of objects (each a nibble list)."""
-        p = lambda a: nibbles(a, 5)
+        def p(address):
+            return nibbles(address, 5)
+
         if kind == "str":
             return [string(word)]
         if NUMBER.match(word):
@@ -201,7 +203,8 @@ class Compiler:
             self.scopes.append(set(names))
             body, _ = self.seq({"\\>>"})
             self.scopes.pop()
-            return [p(LOCALS)] + [name(n, True) for n in names] + [p(PROGSTART)] + body + [p(LOCALSEND)]
+            return ([p(LOCALS)] + [name(n, True) for n in names] + [p(PROGSTART)] + body
+                    + [p(LOCALSEND)])
         if word == "IF":
             cond, _ = self.seq({"THEN"})
             then, stop = self.clause({"ELSE", "END"})
@@ -243,7 +246,8 @@ class Compiler:
 
     def program(self):
         body, _ = self.seq({"\\>>"})
-        return nibbles(SECONDARY, 5) + nibbles(PROGSTART, 5) + sum(body, []) + nibbles(PROGEND, 5) + nibbles(SEMI, 5)
+        return (nibbles(SECONDARY, 5) + nibbles(PROGSTART, 5) + sum(body, [])
+                + nibbles(PROGEND, 5) + nibbles(SEMI, 5))
 
 
 def compile_program(text):
@@ -263,7 +267,8 @@ def binary_form(obj, revision="R"):
     """The object as the calculator sends it in binary mode."""
     if len(obj) % 2:
         obj = obj + [0]
-    return b"HPHP48-" + revision.encode() + bytes(obj[i] | (obj[i + 1] << 4) for i in range(0, len(obj), 2))
+    pairs = bytes(obj[i] | (obj[i + 1] << 4) for i in range(0, len(obj), 2))
+    return b"HPHP48-" + revision.encode() + pairs
 
 
 # ------------------------------------------------------------------ decoding

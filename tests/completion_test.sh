@@ -1,13 +1,16 @@
 #!/bin/bash
-# The bash completion keeps a blank inside a file name and completes the value
-# of --table=FILE and --wrap=N as it does after --table and --wrap.
+# The bash completion keeps a blank inside a file name, does not take a file
+# name for a pattern, and completes the value of --table=FILE and --wrap=N as
+# it does after --table and --wrap.
 # completion_test.sh COMPLETION
 set -eu
+# The completion is the argument; the lint checks that file by itself.
+# shellcheck source=/dev/null
 source "$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-touch "my notes.txt" other.txt
+touch "my notes.txt" other.txt "a[1].txt" a1.txt
 complete_words() {
   COMP_WORDS=("$@")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
@@ -26,6 +29,7 @@ expect() {
   fi
 }
 expect '[my notes.txt]' calclist my
+expect '[a[1].txt]' calclist 'a['
 expect '[my notes.txt]' calclist -t my
 expect '[my notes.txt]' calclist --table = my
 expect '[my notes.txt]' calclist --table=my

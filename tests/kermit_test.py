@@ -9,7 +9,6 @@ as, in each form. Skipped (status 77) when kermit or gkermit is missing.
 
 import os
 import pty
-import re
 import select
 import shutil
 import subprocess
@@ -84,7 +83,8 @@ class Receiver:
         while i < len(data):
             c = ord(data[i])
             if (c & 0x7F) < 32 or (c & 0x7F) == 127:
-                raise AssertionError("an unprefixed control byte %d, which the calculator refuses" % c)
+                raise AssertionError(
+                    "an unprefixed control byte %d, which the calculator refuses" % c)
             if data[i] == "#":
                 i += 1
                 c = ord(data[i])
@@ -158,7 +158,8 @@ def main(readme, calclist, table):
         for form in ["", "--escape", "--binary"]:
             if os.path.exists(os.path.join(work, "notes.hp")):
                 os.unlink(os.path.join(work, "notes.hp"))
-            subprocess.run([calclist, "-q", "-t", table] + ([form] if form else []) + ["notes.txt", "notes.hp"],
+            options = [form] if form else []
+            subprocess.run([calclist, "-q", "-t", table] + options + ["notes.txt", "notes.hp"],
                            cwd=work, check=True)
             with open(os.path.join(work, "notes.hp"), "rb") as f:
                 sent = f.read()
@@ -181,7 +182,8 @@ def main(readme, calclist, table):
                 proc.wait()
                 os.close(slave)
                 os.close(master)
-                print("%-8s %-10s %s %s" % (sender, form or "(text)", "ok" if ok else "FAILED", why))
+                result = "ok" if ok else "FAILED"
+                print("%-8s %-10s %s %s" % (sender, form or "(text)", result, why))
                 failed += not ok
     return 1 if failed else 0
 
