@@ -87,4 +87,3 @@ void noteearlyend(const tdocument& doc, textfile& inf) {
     return std::string("a Ctrl-Z ends the text here: the bytes after it are not read");
   });
 }
-
