@@ -74,6 +74,9 @@ __attribute__((constructor)) static void configure(void) {
 static void put(int fd, const char* s) { syscall(SYS_write, fd, s, strlen(s)); }
 
 __attribute__((destructor)) static void report(void) {
+  static int reported;
+  if (reported) return;
+  reported = 1;
   const char* path = getenv("CALCLIST_FAULT_COUNTS");
   if (!path) return;
   const int fd = (int)syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -91,6 +94,14 @@ __attribute__((destructor)) static void report(void) {
     put(fd, "\n");
   }
   syscall(SYS_close, fd);
+}
+
+/* The program ends with _exit, which runs no destructor: the counts are
+ * written there too. */
+void _exit(int status) {
+  report();
+  syscall(SYS_exit_group, status);
+  for (;;) continue;
 }
 
 /* True when this call of `c` is the one to fail. */

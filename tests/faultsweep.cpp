@@ -167,6 +167,11 @@ int main(int argc, char** argv) {
     std::map<std::string, unsigned long> counts;
     std::ifstream in(dir / ".counts");
     for (std::string call; in >> call;) in >> counts[call];
+    // A shim that counted nothing would make every fault a no-op.
+    if (counts["open"] == 0 || counts["write"] == 0) {
+      std::fprintf(stderr, "%s: the clean run counted no calls\n", d.label);
+      return 1;
+    }
 
     for (const auto& [call, count] : counts) {
       std::vector<std::string> kinds = errnos;
