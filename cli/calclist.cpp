@@ -1,8 +1,8 @@
 // calclist [options] <inputfile> <outputfile>: turns a text document into
 // one HP 48 list of strings. One run, in order: see which files the standard
-// streams are, load the conversion table, open the source, create the
-// output, read the source and shape its lines, lay the list out, write it
-// (or its preview), close both files and end at once. A preview of a list
+// streams are, load the conversion table, open the source, read it and shape
+// its lines, lay the list out, create the output, write the list (or its
+// preview), close both files and end at once. A preview of a list
 // file reads the strings from it instead of a document. Any failure ends the
 // run at once through the run-time stop; warnings are told on standard error
 // as each stage ends.
@@ -137,7 +137,6 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
     stop(diskfull, stopsite::outputclosed, {.text = "write error: standard output is closed"});
   }
   refuseoverwrite(outputfile, inf.id(), table);
-  outf.rewrite();
 
   // The strings: a preview of a list file shows what the calculator would
   // hold of it; anything else is a source document.
@@ -151,6 +150,9 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
     laid.emplace(readdocument(inf, o, cvts, doc));
   }
   const stringlist& list = kept ? static_cast<const stringlist&>(*kept) : *laid;
+  // The output is created, or truncated where it is written in place, only
+  // once the list is whole: a run that stops before leaves it as it was.
+  outf.rewrite();
   // Then one sink: the pages as the stack shows them, or the list itself.
   if (o.preview) {
     // A list file is sent as it stands, in its own form.

@@ -13,8 +13,10 @@ void outofmemorystop() { stop(outofmemory, stopsite::nomemory, {.text = "out of 
 
 namespace {
 
-// Only async-signal-safe calls here.
+// Only async-signal-safe calls here. Once the list is in place the run has
+// done what it was for.
 extern "C" void breakhandler(int) {
+  if (runcompleted()) _exit(completed);
   removependingfile();
   _exit(breakstatus);
 }
@@ -22,6 +24,7 @@ extern "C" void breakhandler(int) {
 // A termination still ends the process as the signal does, without an output
 // half written.
 extern "C" void terminationhandler(int sig) {
+  if (runcompleted()) _exit(completed);
   removependingfile();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -63,7 +66,10 @@ void installstops() {
   std::set_new_handler(outofmemorystop);
   // A keyboard break the parent ignores (a background job's) stays ignored.
   unlessignored(SIGINT, breakhandler);
-  unlessignored(SIGTERM, terminationhandler);
-  unlessignored(SIGHUP, terminationhandler);
+  // Every other signal whose default ends the process, and that can be
+  // caught.
+  for (const int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                        SIGPROF, SIGXCPU, SIGIO, SIGPWR})
+    unlessignored(sig, terminationhandler);
   signal(SIGXFSZ, SIG_IGN);
 }

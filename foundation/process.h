@@ -16,8 +16,10 @@ bool standardoutputclosed();
 
 // Makes memory exhaustion stop with 203 and a keyboard break (SIGINT) end the
 // process with status 255 and no stop line, unless SIGINT was ignored when
-// calclist started (a background job): then it stays ignored. A break,
-// SIGTERM and SIGHUP first remove an output not yet complete. A file grown past
+// calclist started (a background job): then it stays ignored. A break and
+// every catchable signal that ends a process (SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE, SIGALRM, SIGUSR1 ...) first remove an output not yet complete;
+// once the list is in place they end the run as completed. A file grown past
 // its size limit fails its write (EFBIG, a stop with 101) instead of killing
 // the process.
 void installstops();

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 
 #include "foundation/fdio.h"
@@ -15,6 +16,7 @@ namespace {
 stophook currenthook = nullptr;
 #endif
 char pendingfile[PATH_MAX + 1];
+volatile sig_atomic_t completedflag = 0;
 int stopstream = STDOUT_FILENO;
 
 void puthex4(char* out, unsigned value) {
@@ -124,6 +126,10 @@ void removeatstop(std::string_view path) {
   path.copy(pendingfile, n);
   pendingfile[n] = '\0';
 }
+
+void markcompleted() { completedflag = 1; }
+
+bool runcompleted() { return completedflag != 0; }
 
 void removependingfile() {
   if (pendingfile[0] != '\0') ::unlink(pendingfile);

@@ -52,6 +52,12 @@ void removeatstop(std::string_view path);
 // Removes that file; safe in a signal handler.
 void removependingfile();
 
+// The list is in place, whole: a keyboard break or a termination signal
+// that comes from now on ends the run as completed (foundation/process.h).
+void markcompleted();
+// True once marked; safe in a signal handler.
+bool runcompleted();
+
 // Sends the stop line to standard error instead of standard output, or
 // nowhere when messages are silenced (foundation/fdio.h).
 void movestopline();

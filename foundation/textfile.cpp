@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,14 +178,26 @@ void textfile::reset(bytechannel& channel) { open(channel, state::input); }
 void textfile::rewrite(bytechannel& channel) { open(channel, state::output); }
 
 void textfile::close() {
-  if (state_ == state::output) {
+  const bool output = state_ == state::output;
+  if (output) {
     flushbuffer();
     if (result_ != 0) stop(result_, stopsite::flushatclose, writereason());
   }
   const bool release = ownsdescriptor();
   state_ = state::closed;
   if (release && ::close(fdc_.fd) != 0) oserrorstop(errno, stopsite::closefile);
-  if (replacement_.active() && !replacement_.complete()) oserrorstop(errno, stopsite::replacefile);
+  if (!output) return;
+  // The list is in place once it is renamed: no signal comes between that
+  // and marking the run completed.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  const bool placed = !replacement_.active() || replacement_.complete();
+  const int err = errno;
+  if (placed) markcompleted();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!placed) oserrorstop(err, stopsite::replacefile);
 }
 
 bool textfile::fill() {

@@ -6,11 +6,16 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -75,6 +80,96 @@ TEST(OutputTest, FileWithAnotherNameIsWrittenInPlace) {
   EXPECT_EQ(readfile(dir / "other.hp"), readfile(dir / "doc.hp"));
 }
 
+// A run that stops before its list is whole leaves an output written in
+// place as it was: it is truncated only once the list is complete.
+TEST(OutputTest, StopKeepsAnOutputWrittenInPlace) {
+  std::string toolong = "[A]\r\n";
+  for (int k = 0; k < 16390; ++k) toolong += "x\r\n";
+  const workdir dir({{"doc.txt", doc}, {"bad.txt", toolong}, {"cvt.lst", ""}, {"doc.hp", old}});
+  fs::create_hard_link(dir / "doc.hp", dir / "other.hp");
+  EXPECT_EQ(run(dir, {"bad.txt", "doc.hp"}).status, listfull);
+  EXPECT_EQ(readfile(dir / "doc.hp"), old);
+  EXPECT_EQ(readfile(dir / "other.hp"), old);
+}
+
+// A name too long for the usual temporary name beside it is still replaced
+// whole, under a shorter temporary name.
+TEST(OutputTest, LongNameIsReplacedWhole) {
+  const std::string name = std::string(250, 'n') + ".hp";
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", ""}, {name, old}});
+  struct stat before {};
+  ::stat((dir / name).c_str(), &before);
+  ASSERT_EQ(run(dir, {"doc.txt", name}).status, 0);
+  struct stat after {};
+  ::stat((dir / name).c_str(), &after);
+  // Replaced, not written in place.
+  EXPECT_NE(before.st_ino, after.st_ino);
+  EXPECT_NE(readfile(dir / name), old);
+  EXPECT_EQ(others(dir, {"doc.txt", "cvt.lst", name}), std::vector<std::string>{});
+}
+
+// The new file keeps the old one's ACL and extended attributes, and its
+// group where a setgid folder would give another.
+TEST(OutputTest, KeepsTheAttributesOfTheOldFile) {
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", ""}, {"doc.hp", old}});
+  const std::string path = dir / "doc.hp";
+  if (::setxattr(path.c_str(), "user.origin", "notes", 5, 0) != 0)
+    GTEST_SKIP() << "the file system takes no user attributes";
+  ASSERT_EQ(std::system(("setfacl -m u:nobody:rw,g::r '" + path + "'").c_str()), 0);
+  const auto acl = [&] {
+    FILE* p = ::popen(("getfacl -cp '" + path + "'").c_str(), "r");
+    std::string text;
+    for (int c; (c = std::fgetc(p)) != EOF;) text += static_cast<char>(c);
+    ::pclose(p);
+    return text;
+  };
+  const std::string before = acl();
+  ASSERT_EQ(run(dir, {"doc.txt", "doc.hp"}).status, 0);
+  EXPECT_NE(readfile(dir / "doc.hp"), old);
+  EXPECT_EQ(acl(), before);
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(path.c_str(), "user.origin", value, sizeof value), 5);
+  EXPECT_STREQ(value, "notes");
+  EXPECT_EQ(others(dir, {"doc.txt", "cvt.lst", "doc.hp"}), std::vector<std::string>{});
+}
+
+TEST(OutputTest, KeepsTheGroupInASetgidFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a folder another group needs root";
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", ""}});
+  const fs::path folder = dir / "shared";
+  fs::create_directory(folder);
+  const gid_t other = 65534;
+  ASSERT_EQ(::chown(folder.c_str(), 0, other), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+  spill(folder / "doc.hp", old);
+  ASSERT_EQ(::chown((folder / "doc.hp").c_str(), 0, 0), 0);
+  ASSERT_EQ(run(dir, {"doc.txt", "shared/doc.hp"}).status, 0);
+  struct stat st {};
+  ::stat((folder / "doc.hp").c_str(), &st);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_NE(readfile(folder / "doc.hp"), old);
+  // A new file takes the folder's group, as any new file there does.
+  ASSERT_EQ(run(dir, {"doc.txt", "shared/new.hp"}).status, 0);
+  ::stat((folder / "new.hp").c_str(), &st);
+  EXPECT_EQ(st.st_gid, other);
+}
+
+// A temporary file that a killed run left is removed by the next run that
+// writes the same output; one of a run still going, or of another shape, is
+// not.
+TEST(OutputTest, StaleTemporaryFileIsRemoved) {
+  pid_t gone = 4194303;
+  while (gone > 1 && (::kill(gone, 0) == 0 || errno != ESRCH)) --gone;
+  const std::string stale = ".doc.hp.calclist-" + std::to_string(gone) + "-aB3dE9";
+  const std::string live = ".doc.hp.calclist-" + std::to_string(::getpid()) + "-aB3dE9";
+  const std::string unlike = ".doc.hp.calclist-" + std::to_string(gone) + "-0";
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", ""}, {stale, ""}, {live, ""}, {unlike, ""}});
+  ASSERT_EQ(run(dir, {"doc.txt", "doc.hp"}).status, 0);
+  EXPECT_EQ(others(dir, {"doc.txt", "cvt.lst", "doc.hp", live, unlike}),
+            std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(dir / live));
+}
+
 // Past a file size limit the write fails: the old output stays, and no new
 // one is made.
 TEST(OutputTest, StopKeepsTheOldOutput) {
@@ -104,10 +199,15 @@ TEST(OutputTest, BreakAtAnyMomentLeavesNoPartialFile) {
   ASSERT_EQ(run(dir, {"doc.txt", "whole.hp"}).status, 0);
   const std::string whole = readfile(dir / "whole.hp");
   std::mt19937 random(25);
-  for (int trial = 0; trial < 30; ++trial) {
+  for (int trial = 0; trial < 42; ++trial) {
     spill(dir / "doc.hp", old);
-    const int sig = trial % 3 == 2 ? SIGTERM : SIGINT;
-    const pid_t pid = start(calclist(dir, {"doc.txt", "doc.hp"}));
+    const int signals[] = {SIGINT, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE};
+    const int sig = signals[trial % std::size(signals)];
+    // SIGQUIT dumps no core into the folder.
+    const pid_t pid = start(calclist(dir, {"doc.txt", "doc.hp"}, [] {
+      const rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+    }));
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
     kill(pid, sig);
     const int status = finish(pid);

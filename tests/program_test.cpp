@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -75,8 +76,8 @@ std::vector<std::string> temporaries(const workdir& dir) {
 
 // A run whose source comes through a pipe, started with SIGINT ignored when
 // `ignored` (as for a background job), and left waiting for the rest of its
-// source once it has created the file its output is written to: its pid and
-// the pipe's end.
+// source once it has read what came: its pid and the pipe's end. It creates
+// no file before its source ends.
 struct waitingrun {
   pid_t pid;
   int feed;
@@ -91,7 +92,9 @@ waitingrun startwaiting(const workdir& dir, bool ignored) {
   }));
   close(feed[0]);
   if (write(feed[1], "[A]\r\nx", 6) != 6) return {pid, feed[1]};
-  while (temporaries(dir).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int unread = 1; ioctl(feed[1], FIONREAD, &unread) == 0 && unread > 0;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return {pid, feed[1]};
 }

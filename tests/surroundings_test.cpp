@@ -266,6 +266,50 @@ TEST(SurroundingsTest, OutputThatCannotBeExaminedIsNotTruncated) {
 #endif
 }
 
+// A symbolic link whose output cannot be looked at as a link stays one: the
+// list is written through it, in place, never over it.
+TEST(SurroundingsTest, OutputThatCannotBeLookedAtStaysALink) {
+#ifndef CALCLIST_FAULTSHIM
+  GTEST_SKIP() << "the fault shim is not built with the sanitizers";
+#else
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}, {"target.hp", "old"}});
+  std::filesystem::create_symlink("target.hp", dir / "doc.hp");
+  const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
+    setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
+    setenv("CALCLIST_FAULT_CALL", "lstat", 1);
+    setenv("CALCLIST_FAULT_N", "every", 1);
+    setenv("CALCLIST_FAULT_KIND", std::to_string(EIO).c_str(), 1);
+  });
+  EXPECT_EQ(res.status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "doc.hp"));
+  EXPECT_NE(readfile(dir / "target.hp"), "old");
+#endif
+}
+
+// A file mounted in its place cannot be renamed over (EBUSY): it is written
+// in place with the whole list, and the temporary file goes.
+TEST(SurroundingsTest, OutputThatCannotBeRenamedOverIsWrittenInPlace) {
+#ifndef CALCLIST_FAULTSHIM
+  GTEST_SKIP() << "the fault shim is not built with the sanitizers";
+#else
+  const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
+  ASSERT_EQ(run(dir, {"doc.txt", "whole.hp"}).status, 0);
+  spill(dir / "doc.hp", "old");
+  const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
+    setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
+    setenv("CALCLIST_FAULT_CALL", "rename", 1);
+    setenv("CALCLIST_FAULT_N", "1", 1);
+    setenv("CALCLIST_FAULT_KIND", std::to_string(EBUSY).c_str(), 1);
+  });
+  EXPECT_EQ(res.status, 0);
+  EXPECT_EQ(readfile(dir / "doc.hp"), readfile(dir / "whole.hp"));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++files;
+  // doc.txt, cvt.lst, whole.hp, doc.hp, .stdout, .stderr.
+  EXPECT_EQ(files, 6u);
+#endif
+}
+
 // When the standard streams cannot be examined at all, either might be the
 // source or the table: neither gets the reason or the stop line.
 TEST(SurroundingsTest, StreamsThatCannotBeExaminedGetNothing) {
