@@ -1,9 +1,12 @@
 #include "shaping/converter.h"
 
+#include <algorithm>
 #include <string>
 
+#include "foundation/utf8.h"
 #include "foundation/warnings.h"
 #include "table/cvtst.h"
+#include "table/loadcvtlist.h"
 
 namespace {
 
@@ -20,6 +23,25 @@ std::string_view converter::line(std::string_view text, std::string_view source,
   const std::string_view result = cvtline(cvts_, text, converted_, left_);
   unconverted_(source, number, result, left_);
   return result;
+}
+
+std::size_t converter::splitbefore(std::string_view text) const {
+  // The places looked at, from the end: a few suffice but for a table made
+  // to have candidates everywhere.
+  constexpr std::size_t tried = 4096;
+  const std::size_t last = text.size() > tried ? text.size() - tried : 1;
+  for (std::size_t at = text.size() - 1; at >= last && at > 0; --at) {
+    bool inside = false;
+    for (std::size_t k = 1; k <= 3 && k <= at && !inside; ++k)
+      inside = utf8sequence(text, at - k) > k;
+    // A candidate begins at most maxkey - 1 bytes before the byte at `at`
+    // and reaches it when the bytes up to it begin some key.
+    for (std::size_t from = at - std::min(at, maxkey - 1); from < at && !inside; ++from)
+      inside = cvts_.scan().beginskey(static_cast<unsigned char>(text[from])) &&
+               find(cvts_, text.substr(from, at - from + 1)) != nullptr;
+    if (!inside) return at;
+  }
+  return 0;
 }
 
 std::string_view converter::keptline(std::string_view text, std::string_view source, long number) {

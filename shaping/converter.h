@@ -25,6 +25,10 @@ class converter {
   // (incandidate()).
   std::string_view line(std::string_view text, std::string_view source, long number);
   bool incandidate(unsigned char b) const { return cvts_.scan().incandidate(b); }
+  // The last place near the end of `text`, a part of a line, before which it
+  // converts alike split in two, asking the table which candidates could
+  // reach over it (and never inside a UTF-8 character); 0 for none found.
+  std::size_t splitbefore(std::string_view text) const;
   // A whole body line, converted and cut to the 255 bytes a body line
   // keeps; valid as line()'s result is. A cut is told with the names'.
   std::string_view keptline(std::string_view text, std::string_view source, long number);

@@ -34,8 +34,13 @@ class tabexpander {
     }
     if (part.find('\t') == std::string_view::npos) {
       // The columns count only for a tab after them in the line, which most
-      // lines have not: they are counted when one comes.
+      // lines have not: they are counted when one comes, or once enough wait
+      // that keeping them would cost more than counting.
       uncounted_.append(part);
+      if (uncounted_.size() >= countmost) {
+        column_ += columns(uncounted_);
+        uncounted_.clear();
+      }
       return part;
     }
     column_ += columns(uncounted_);
@@ -83,6 +88,7 @@ class tabexpander {
     return count;
   }
 
+  static constexpr std::size_t countmost = 1 << 16;
   // The columns before the part being expanded are column_ and those of
   // uncounted_.
   std::size_t column_ = 0;
@@ -118,25 +124,11 @@ class wrapshaper final : public lineshaper {
     first_ = true;
   }
   void add(std::string_view piece, const storeline& store) override {
-    waiting_.append(tabs_.add(piece, false));
-    // Most lines come whole and are converted once, at their end; a longer
-    // one goes on as this much of it waits.
-    if (waiting_.size() < holdmost) return;
-    // The last byte no candidate reaches over, looked for only among the
-    // bytes that came since the last look found none.
-    const auto looked = waiting_.rend() - static_cast<std::ptrdiff_t>(looked_);
-    const auto sync = std::find_if(waiting_.rbegin(), looked, [&](char c) {
-      const auto b = static_cast<unsigned char>(c);
-      return b < 0x80 && !convert_.incandidate(b);
-    });
-    const std::size_t at = static_cast<std::size_t>(waiting_.rend() - sync) - 1;
-    looked_ = waiting_.size();
-    if (sync == looked || at == 0) return;
-    wrap_.add(convert_.line(std::string_view(waiting_).substr(0, at), source_, number_),
-              indented(store));
-    // What is left begins with the byte found, and holds no other.
-    waiting_.erase(0, at);
-    looked_ = waiting_.size();
+    // A part at a time, so that what waits, and what replacement texts make
+    // of it, stays small.
+    for (; piece.size() > holdmost; piece.remove_prefix(holdmost))
+      addpart(piece.substr(0, holdmost), store);
+    addpart(piece, store);
   }
   void discard() override { convert_.forget(); }
   void end(const storeline& store) override {
@@ -147,6 +139,32 @@ class wrapshaper final : public lineshaper {
   }
 
  private:
+  void addpart(std::string_view part, const storeline& store) {
+    waiting_.append(tabs_.add(part, false));
+    // Most lines come whole and are converted once, at their end; a longer
+    // one goes on as this much of it waits.
+    if (waiting_.size() < holdmost) return;
+    // The last byte no candidate reaches over, looked for only among the
+    // bytes that came since the last look found none.
+    const auto looked = waiting_.rend() - static_cast<std::ptrdiff_t>(looked_);
+    const auto sync = std::find_if(waiting_.rbegin(), looked, [&](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return b < 0x80 && !convert_.incandidate(b);
+    });
+    std::size_t at = sync == looked ? 0 : static_cast<std::size_t>(waiting_.rend() - sync) - 1;
+    looked_ = waiting_.size();
+    // A run of bytes that may all be part of candidates (a long run of
+    // letters with marks, or of NUL bytes) is split where the table says no
+    // candidate reaches over, so that it is never held whole.
+    if (at == 0) at = convert_.splitbefore(waiting_);
+    if (at == 0) return;
+    wrap_.add(convert_.line(std::string_view(waiting_).substr(0, at), source_, number_),
+              indented(store));
+    // What is left holds no byte such as the one found.
+    waiting_.erase(0, at);
+    looked_ = waiting_.size();
+  }
+
   // Stores a piece, after the first with the indent before it.
   takepiece indented(const storeline& store) {
     return [this, &store](std::string_view piece) {
@@ -159,7 +177,7 @@ class wrapshaper final : public lineshaper {
     };
   }
 
-  static constexpr std::size_t holdmost = 1 << 16;
+  static constexpr std::size_t holdmost = 1 << 14;
   const std::size_t width_;
   const bool joins_;
   std::string indent_;

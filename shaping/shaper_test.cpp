@@ -95,18 +95,22 @@ TEST(ShaperTest, PartsShapeAsTheWholeLine) {
   warnings().take();
 }
 
-// A line longer than the shaper holds before converting (64 KiB) is converted
-// in parts, each ending at a byte no key holds, and shapes as it would whole:
-// random lines, and two that hold no such byte, one of which a cut anywhere
-// else would split between the two bytes of a key.
+// A line longer than the shaper holds before converting (16 KiB) is converted
+// in parts, each ending at a byte no key holds or, in a run that holds none,
+// where no candidate reaches over, and shapes as it would whole: random
+// lines, and four that hold no such byte: two of which a cut anywhere else
+// would split between the two bytes of a key, one of UTF-8 characters that
+// are keys, one of NUL bytes (which the padding of every key matches).
 TEST(ShaperTest, LongLinesShapeAsTheWholeLine) {
   randomtext text(27, std::string("ab \t\"\xCF\x80\xE2\x86\x92", 10));
   std::mt19937& random = text.random;
   const tcvtlist cvts = maketable({{"a b", 130}, {"\xCF\x80", 135}, {"b", 131}, {"ba", 132}});
-  for (int trial = 0; trial < 6; ++trial) {
+  for (int trial = 0; trial < 8; ++trial) {
     const std::size_t width = minwrap + random() % 20;
-    std::string t = trial < 2 ? std::string(1 + trial, 'a') + repeat("ba", 100000)
-                              : text((1 << 16) + random() % 5000);
+    std::string t = trial < 2    ? std::string(1 + trial, 'a') + repeat("ba", 100000)
+                    : trial == 2 ? "b" + repeat("\xCF\x80", 60000)
+                    : trial == 3 ? std::string(70000, '\0')
+                                 : text((1 << 16) + random() % 5000);
     for (char& c : t)
       if (c == '[') c = 'a';
     std::vector<std::string> expected;
@@ -131,6 +135,17 @@ TEST(ShaperTest, Reflow) {
       "8:2. two 3.x",     "11:* last",       "12:* next"};
   for (std::size_t buffer : {std::size_t{3}, textfile::defaultbuffer})
     EXPECT_EQ(shapebody(cvts, 17, source, buffer, true), expected) << buffer;
+}
+
+// A long run of characters the table leaves is told as those characters,
+// never as the bytes of one cut between two parts.
+TEST(ShaperTest, LongRunsTellWholeCharacters) {
+  const tcvtlist cvts = maketable({{"->", 141}});
+  shapebody(cvts, 17, "[A]\r\n\xC3\xA9\r\n");
+  const std::vector<std::string> once = warnings().take();
+  ASSERT_EQ(once.size(), 1u);
+  shapebody(cvts, 17, "[A]\r\n" + repeat("\xC3\xA9", 40000) + "\r\n");
+  EXPECT_EQ(warnings().take(), once);
 }
 
 // An empty table converts nothing on purpose, and tells nothing.

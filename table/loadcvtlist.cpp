@@ -108,3 +108,8 @@ tcvtlist loadcvtlist(const std::string& name, std::string_view missing, fileid* 
   inf.close();
   return cvts;
 }
+
+const tcvt* find(const tcvtlist& P, std::string_view st) {
+  st = st.substr(0, maxkey);
+  return P.firstthat([st](const tcvt& cvtp) { return match(cvtp, st); });
+}

@@ -36,4 +36,10 @@ tcvtlist readcvtlist(textfile& inf);
 tcvtlist loadcvtlist(const std::string& name = cvtfilename, std::string_view missing = {},
                      fileid* id = nullptr);
 
+// The first entry of P, in table order, whose key matches the first 20 bytes
+// of st, or nullptr. An empty candidate matches every entry. A plain scan of
+// every entry, for the rare question the fast scan does not answer (and the
+// lookup it must agree with).
+const tcvt* find(const tcvtlist& P, std::string_view st);
+
 #endif  // TABLE_LOADCVTLIST_H_

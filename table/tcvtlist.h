@@ -15,6 +15,15 @@
 #include "table/keyscan.h"
 #include "table/tcvt.h"
 
+// True when byte k of st equals byte k of the entry's 20-byte key field for
+// every k of st: the key begins with st, and a 0 byte of st past the key's
+// end also compares equal.
+inline bool match(const tcvt& cvtp, std::string_view st) {
+  for (std::size_t k = 0; k < st.size(); ++k)
+    if (static_cast<unsigned char>(st[k]) != cvtp.inp.data[k]) return false;
+  return true;
+}
+
 class tcvtlist {
  public:
   tcvtlist() = default;

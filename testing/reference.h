@@ -1,6 +1,6 @@
-// The conversion table's lookups and the converter as their rules state
-// them, a plain scan of every entry for every lookup: the reference the
-// program's fast scan is held to by the tests and the fuzz target.
+// The converter as its rules state it, with the plain lookup (find) for
+// every candidate: the reference the program's fast scan is held to by the
+// tests and the fuzz target.
 #ifndef TESTING_REFERENCE_H_
 #define TESTING_REFERENCE_H_
 
@@ -9,23 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table/loadcvtlist.h"
 #include "table/tcvtlist.h"
-
-// True when byte k of st equals byte k of the entry's 20-byte key field for
-// every k of st: the key begins with st, and a 0 byte of st past the key's
-// end also compares equal.
-inline bool match(const tcvt& cvtp, std::string_view st) {
-  for (std::size_t k = 0; k < st.size(); ++k)
-    if (static_cast<unsigned char>(st[k]) != cvtp.inp.data[k]) return false;
-  return true;
-}
-
-// The first entry of P, in table order, whose key matches the first 20 bytes
-// of st, or nullptr. An empty candidate matches every entry.
-inline const tcvt* find(const tcvtlist& P, std::string_view st) {
-  st = st.substr(0, maxkey);
-  return P.firstthat([st](const tcvt& cvtp) { return match(cvtp, st); });
-}
 
 struct converted {
   std::string text;

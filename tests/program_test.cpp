@@ -213,6 +213,42 @@ TEST(CalclistTest, ExhaustedMemoryStopsWith203) {
   EXPECT_GT(stops, 0);
 }
 
+// A line however long is wrapped holding little of it, whatever its bytes
+// and whatever the table makes of them: each run ends as it must within an
+// address-space limit a small part of the input's size.
+TEST(CalclistTest, LongLinesNeedLittleMemory) {
+#ifdef CALCLIST_SANITIZED
+  GTEST_SKIP() << "the sanitizers need more address space than any limit here";
+#endif
+  std::string longtexts;
+  for (char c = '!'; c <= '~'; ++c)
+    if (c != '"') longtexts += std::string(1, c) + "\r\n\"" + std::string(253, 'R') + "\"\r\n";
+  const std::string shipped = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
+  const std::size_t big = 40 << 20;
+  const struct row {
+    const char* label;
+    std::string doc;
+    std::string table;
+    const char* width;
+    int status;
+  } rows[] = {
+      {"a word before the first header", std::string(big, 'a'), "", "8", listfull},
+      {"blanks", "[A]\r\n" + std::string(big, ' '), "", "17", completed},
+      {"letters with marks", "[A]\r\n" + repeat("\xC3\xA9", big / 2), shipped, "17", listfull},
+      {"stray UTF-8 bytes", "[A]\r\n" + std::string(big, '\x80'), shipped, "17", listfull},
+      {"long replacement texts", "[A]\r\n" + repeat("abcdefghij", 200000), longtexts, "17",
+       listfull},
+  };
+  for (const row& r : rows) {
+    const workdir dir({{"doc.txt", r.doc}, {"cvt.lst", r.table}});
+    const result res = run(dir, {"-w", r.width, "doc.txt", "doc.hp"}, [] {
+      const rlimit limit{64 << 20, 64 << 20};
+      setrlimit(RLIMIT_AS, &limit);
+    });
+    EXPECT_EQ(res.status, r.status) << r.label << ": " << res.err;
+  }
+}
+
 // The strings of a list, as written between their quotes.
 std::vector<std::string> bodystrings(const std::string& list) {
   const std::optional<decodedlist> l = decodelist(list);
