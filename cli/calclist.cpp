@@ -27,6 +27,7 @@
 #include "foundation/warnings.h"
 #include "list/layout.h"
 #include "list/listreader.h"
+#include "list/listsize.h"
 #include "list/listwriter.h"
 #include "list/preview.h"
 #include "shaping/converter.h"
@@ -57,7 +58,7 @@ void noteoutputname(std::string_view outputfile) {
 // The strings of the list file `inf`, as the calculator would hold them.
 // Stops with 107 when it would not take the file as one list of strings.
 keptlist readlist(textfile& inf) {
-  listfile file = readlistfile(inf.readrest().view());
+  listfile file = readlistfile(inf.readrest(largestlistfile).view());
   if (!file.error.empty()) {
     stop(notalist, stopsite::notalist,
          {.name = inf.shownname(),

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -237,16 +238,17 @@ bool textfile::startswith(std::string_view prefix) {
          std::memcmp(buffer_.get() + pos_, prefix.data(), prefix.size()) == 0;
 }
 
-textfile::wholebytes textfile::readrest() {
+textfile::wholebytes textfile::readrest(std::size_t most) {
   // One byte more than the channel says is left sees the end without
-  // growing the storage.
-  std::size_t room = end_ - pos_ + channel_->sizehint() + 1;
-  wholebytes rest{std::make_unique_for_overwrite<char[]>(room), end_ - pos_};
+  // growing the storage; one byte more than `most` is a file too long.
+  const std::size_t cap = most + 1;
+  std::size_t room = std::min(end_ - pos_ + channel_->sizehint() + 1, cap);
+  wholebytes rest{std::make_unique_for_overwrite<char[]>(std::max(room, end_ - pos_)), end_ - pos_};
   std::memcpy(rest.bytes.get(), buffer_.get() + pos_, rest.size);
   pos_ = end_;
-  while (!physicalend_) {
+  while (!physicalend_ && rest.size < cap) {
     if (rest.size == room) {
-      room = 2 * room + buffersize_;
+      room = std::min(2 * room + buffersize_, cap);
       auto larger = std::make_unique_for_overwrite<char[]>(room);
       std::memcpy(larger.get(), rest.bytes.get(), rest.size);
       rest.bytes = std::move(larger);

@@ -97,13 +97,14 @@ class textfile {
   bool startswith(std::string_view prefix);
   // Every byte from here to the physical end, Ctrl-Z and line ends
   // included, for a file that is not a text: read straight into storage
-  // as large as the channel says is left, never filled beforehand.
+  // as large as the channel says is left, never filled beforehand. Reads no
+  // more than `most` bytes and one: more than `most` means there are more.
   struct wholebytes {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
     std::string_view view() const { return {bytes.get(), size}; }
   };
-  wholebytes readrest();
+  wholebytes readrest(std::size_t most);
 
   // True when the next byte is Ctrl-Z or there is none.
   bool eof();

@@ -193,6 +193,11 @@ void appendreceived(std::string& out, std::string_view text, int mode) {
 }
 
 listfile readlistfile(std::string_view bytes) {
+  if (bytes.size() > largestlistfile) {
+    return refused("the file is longer than the " + std::to_string(largestlistfile) +
+                       " bytes any calculator takes",
+                   largestlistfile);
+  }
   return bytes.substr(0, binarystart.size()) == binarystart ? readbinary(bytes)
                                                             : readtransfer(bytes);
 }

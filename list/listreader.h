@@ -44,8 +44,9 @@ struct listfile {
 };
 
 // The list that `bytes`, a whole file beginning with transferstart or
-// binarystart, holds. More strings than a calculator can hold, or a string
-// longer than its length field counts, are refused (list/listsize.h).
+// binarystart, holds. More strings than a calculator can hold, a string
+// longer than its length field counts, or a file longer than any calculator
+// takes, are refused (list/listsize.h).
 listfile readlistfile(std::string_view bytes);
 
 #endif  // LIST_LISTREADER_H_

@@ -81,7 +81,11 @@ TEST(ListreaderTest, RefusesWhatIsNotOneListOfStrings) {
   for (std::size_t k = 0; k < maxheldstrings; ++k) most += "\"\"";
   EXPECT_EQ(readlistfile(most + "}").count(), maxheldstrings);
   EXPECT_EQ(readlistfile(head + "\"" + std::string(maxstringlength, 'x') + "\"}").error, "");
+  // And no file longer than the longest such list is written in.
+  const std::string widest = head + "\"\"" + std::string(largestlistfile - head.size() - 3, ' ');
+  EXPECT_EQ(readlistfile(widest + "}").error, "");
   const row limits[] = {
+      {"one byte longer than any calculator takes", widest + " }", largestlistfile},
       {"one string too many", most + "\"\"}", most.size()},
       {"one character too many", head + "\"" + std::string(maxstringlength + 1, 'x') + "\"}",
        head.size()},

@@ -128,6 +128,10 @@ std::size_t memoryneeded(const stringlist& list, listform form);
 inline constexpr std::size_t largestmemory = std::size_t{32 + 2 * 128} * 1024;
 inline constexpr std::size_t maxheldstrings = largestmemory / 5;
 inline constexpr std::size_t maxstringlength = (0xFFFFF - 5) / 2;
+// Nor does any take a list file longer than such a list written with every
+// character at its longest, "\" and three digits (a string's quotes and
+// line end take fewer bytes than its 5 of memory).
+inline constexpr std::size_t largestlistfile = 4 * largestmemory;
 
 // Which calculator can receive a list in `form` that needs `memory`, as
 // the preview says it.

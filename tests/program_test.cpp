@@ -249,6 +249,21 @@ TEST(CalclistTest, LongLinesNeedLittleMemory) {
   }
 }
 
+// A list file far longer than any calculator takes is refused from its
+// first bytes past that, not read whole.
+TEST(CalclistTest, HugeListFileIsRefusedEarly) {
+#ifdef CALCLIST_SANITIZED
+  GTEST_SKIP() << "the sanitizers need more address space than any limit here";
+#endif
+  const workdir dir({{"big.hp", "%%HP: T(3);\n{ " + repeat("\"a\"\r\n", 20 << 20) + "}\r\n"}});
+  const result res = run(dir, {"--preview", "big.hp"}, [] {
+    const rlimit limit{64 << 20, 64 << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  });
+  EXPECT_EQ(res.status, notalist);
+  EXPECT_NE(res.err.find("longer than the"), std::string::npos) << res.err;
+}
+
 // The strings of a list, as written between their quotes.
 std::vector<std::string> bodystrings(const std::string& list) {
   const std::optional<decodedlist> l = decodelist(list);
