@@ -4,7 +4,7 @@
 // to the same check in every version, however the code around it is edited.
 //
 // Units: 0001 text files, 0002 lists, 0003 memory, 0004 the run itself, 0005
-// the conversion table.
+// the conversion table, 0006 the source readers.
 #ifndef FOUNDATION_STOPSITES_H_
 #define FOUNDATION_STOPSITES_H_
 
@@ -40,6 +40,9 @@ enum class stopsite : std::uint32_t {
 
   // 0005 the conversion table (table/loadcvtlist.cpp)
   opentext = 0x0005'0001,  // a replacement text has no closing quote
+
+  // 0006 the source readers (source/markdown.cpp)
+  largemarkdown = 0x0006'0001,  // a Markdown source is larger than any list holds
 };
 
 #endif  // FOUNDATION_STOPSITES_H_

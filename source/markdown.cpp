@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "foundation/process.h"
+#include "foundation/runerror.h"
+#include "foundation/tlist.h"
 #include "foundation/warnings.h"
 #include "source/encoding.h"
 #include "source/linechecks.h"
@@ -27,6 +29,11 @@ void* checked(void* p) {
 void* parsecalloc(std::size_t n, std::size_t size) { return checked(std::calloc(n, size)); }
 void* parserealloc(void* p, std::size_t size) { return checked(std::realloc(p, size)); }
 cmark_mem parsermemory = {parsecalloc, parserealloc, std::free};
+
+// A source is parsed whole: one larger than twice the text a list holds
+// (16,380 lines of 255 bytes) would make more than a list holds, and is
+// refused before its parse takes a hundred times its size.
+constexpr std::size_t largestsource = std::size_t{2} * maxcollection * maxline;
 
 // The text of a source whose lines end in LF, a leading YAML front matter
 // turned into empty lines so that every line keeps its number. Its bytes are
@@ -46,6 +53,13 @@ std::string sourcetext(textfile& inf, encodingcheck& encoding, const tdocument& 
       if (classes.high || encoding.pending()) encoding.add(piece, number);
       controls = controls || classes.control;
       text.append(piece);
+      if (text.size() > largestsource) {
+        stop(listfull, stopsite::largemarkdown,
+             {.name = doc.source,
+              .line = number,
+              .text = "is more Markdown than a list holds: more than " +
+                      std::to_string(largestsource) + " bytes"});
+      }
     });
     encoding.endline(number);
     if (controls)
@@ -66,6 +80,77 @@ std::string sourcetext(textfile& inf, encodingcheck& encoding, const tdocument& 
     break;
   }
   return text;
+}
+
+// The parser gives every row of a table as many cells as its header has,
+// and takes time and memory for each: a table wider than any screen shows,
+// or of more cells than a list could show, is read as the text it is
+// written in, a backslash before its delimiter row (the "|---|---|" under
+// its header) making that row plain.
+constexpr std::size_t widesttable = 64;
+constexpr std::size_t mosttablecells = std::size_t{1} << 18;
+
+// The columns of `row` when it is a table's delimiter row ("|", and cells of
+// "-" with ":" and blanks), else 0.
+std::size_t delimitercolumns(std::string_view row) {
+  const std::size_t first = row.find_first_not_of(" \t");
+  const std::size_t last = row.find_last_not_of(" \t");
+  if (first == std::string_view::npos || row.find('|') == std::string_view::npos) return 0;
+  row = row.substr(first, last - first + 1);
+  if (row.front() == '|') row.remove_prefix(1);
+  if (!row.empty() && row.back() == '|') row.remove_suffix(1);
+  std::size_t columns = 0;
+  for (std::size_t from = 0;; ++columns) {
+    const std::size_t bar = std::min(row.find('|', from), row.size());
+    const std::string_view cell = row.substr(from, bar - from);
+    if (cell.find('-') == std::string_view::npos ||
+        cell.find_first_not_of(" \t:-") != std::string_view::npos)
+      return 0;
+    if (bar == row.size()) return columns + 1;
+    from = bar + 1;
+  }
+}
+
+// Makes the tables of `text` too large to parse plain text, warning of the
+// first; their lines keep their numbers. Lines in fenced code are not
+// looked at.
+void boundtables(std::string& text, const tdocument& doc) {
+  std::vector<std::size_t> plain;
+  bool fenced = false;
+  bool after = false;  // the line before is not blank
+  std::size_t at = 0;
+  long number = 1;
+  const auto lineat = [&](std::size_t from) {
+    return std::string_view(text).substr(from, text.find('\n', from) - from);
+  };
+  while (at < text.size()) {
+    const std::string_view line = lineat(at);
+    // A quote's or an item's marks and indent come before a table of its own.
+    const std::size_t inner = std::min(line.find_first_not_of(" >"), line.size());
+    const std::string_view content = line.substr(inner);
+    if (content.starts_with("```") || content.starts_with("~~~")) fenced = !fenced;
+    const std::size_t columns = fenced || !after ? 0 : delimitercolumns(content);
+    std::size_t next = at + line.size() + 1;
+    if (columns > 0) {
+      std::size_t rows = 0;
+      for (std::size_t row = next; row < text.size(); row += lineat(row).size() + 1) {
+        if (lineat(row).find_first_not_of(" \t") == std::string_view::npos) break;
+        ++rows;
+      }
+      if (columns > widesttable || columns * (rows + 1) > mosttablecells) {
+        plain.push_back(at + inner);
+        warnings().note("large table", doc.source, number, [&] {
+          return "a table of " + std::to_string(columns) + " columns and " + std::to_string(rows) +
+                 " rows is more than a calculator shows: it is read as "
+                 "the text it is written in";
+        });
+      }
+    }
+    after = content.find_first_not_of(" \t") != std::string_view::npos;
+    at = next;
+    ++number;
+  }
+  for (auto k = plain.rbegin(); k != plain.rend(); ++k) text.insert(*k, 1, '\\');
 }
 
 // The text of inline nodes: marks dropped, a link or an image its text (a
@@ -121,7 +206,8 @@ class markdownreader {
 
   tdocument read() {
     encodingcheck encoding(doc_);
-    const std::string text = sourcetext(inf_, encoding, doc_, shape_.paragraphs());
+    std::string text = sourcetext(inf_, encoding, doc_, shape_.paragraphs());
+    boundtables(text, doc_);
     cmark_gfm_core_extensions_ensure_registered();
     const std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
         cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, &parsermemory), cmark_parser_free);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/shown.h"
 #include "foundation/warnings.h"
 #include "testing/memchannel.h"
+#include "testing/stoptrap.h"
 
 namespace {
 
@@ -104,6 +107,45 @@ TEST(MarkdownTest, DeepNesting) {
   for (int k = 0; k < 200000; ++k) marked += " b*";
   const std::string read = readmd(marked + "\n");
   EXPECT_TRUE(read.starts_with("A(1) / a a a ")) << read.substr(0, 40);
+}
+
+// A table wider than any screen, or of more cells than a list shows, is
+// read as the text it is written in, with a warning at its delimiter row;
+// one inside a fence is code, and a table of their size is not.
+TEST(MarkdownTest, LargeTablesAreText) {
+  const auto table = [](std::size_t columns, std::size_t rows) {
+    std::string t = "# A\n" + repeat("|h", columns) + "|\n" + repeat("|-", columns) + "|\n";
+    return t + repeat("|x|\n", rows);
+  };
+  EXPECT_EQ(readmd(table(2, 1)), "A(2) / h | h|x | ");
+  EXPECT_TRUE(warnings().take().empty());
+  // One paragraph: the rows joined by blanks.
+  EXPECT_EQ(readmd(table(65, 0)).substr(0, 142), "A(1) / " + repeat("|h", 65) + "| |-|");
+  EXPECT_EQ(warnings().take(),
+            std::vector<std::string>{"calclist: standard input:3: warning: a table of 65 "
+                                     "columns and 0 rows is more than a calculator shows: it "
+                                     "is read as the text it is written in\n"});
+  const std::string many = readmd(table(64, 4096));
+  EXPECT_EQ(many.substr(0, 12), "A(1) / |h|h|");
+  EXPECT_EQ(warnings().take().size(), 1u);
+  EXPECT_EQ(readmd("# A\n```\n" + repeat("|-", 65) + "|\n```\n"),
+            "A(1) / " + repeat("|-", 65) + "|{code}");
+  EXPECT_TRUE(warnings().take().empty());
+}
+
+// A source larger than twice what a list holds stops with 214 as it is read,
+// before it is parsed.
+TEST(MarkdownTest, TooLargeSourceStops) {
+  const std::string para = std::string(254, 'w') + "\n\n";
+  memchannel source("# A\n" + repeat(para, 2 * 16380));
+  textfile inf;
+  inf.reset(source);
+  recordlines shape;
+  const std::optional<stopped> s = stopof([&] { readmarkdown(inf, shape); });
+  ASSERT_TRUE(s.has_value());
+  EXPECT_EQ(s->code, listfull);
+  EXPECT_EQ(s->where, stopsite::largemarkdown);
+  warnings().take();
 }
 
 TEST(MarkdownTest, NamesByExtension) {
