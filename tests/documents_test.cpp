@@ -49,7 +49,9 @@ constexpr exitcode exitcodes[] = {
     {generalfailure, "any other failure (I/O error ...)"},
     {outofmemory, "out of memory"},
     {badposition, "a list position outside the list (an internal fault)"},
-    {listfull, "more than 16,380 sections, body lines or table entries"},
+    {listfull,
+     "more than 16,380 sections, body lines or table entries, or a Markdown source "
+     "larger than twice the text a list holds"},
     {breakstatus, "interrupted by Ctrl-C (no message)"},
 };
 
