@@ -225,12 +225,15 @@ TEST(CalclistTest, LongLinesNeedLittleMemory) {
     if (c != '"') longtexts += std::string(1, c) + "\r\n\"" + std::string(253, 'R') + "\"\r\n";
   const std::string shipped = readfile(CALCLIST_SOURCE_DIR "/cvt.lst");
   const std::size_t big = 40 << 20;
+  const std::string widetable = repeat("|h", 64) + "|\n" + repeat("|-", 64) + "|\n";
   const struct row {
     const char* label;
     std::string doc;
     std::string table;
     const char* width;
     int status;
+    const char* name = "doc.txt";
+    rlim_t mb = 64;
   } rows[] = {
       {"a word before the first header", std::string(big, 'a'), "", "8", listfull},
       {"blanks", "[A]\r\n" + std::string(big, ' '), "", "17", completed},
@@ -238,11 +241,16 @@ TEST(CalclistTest, LongLinesNeedLittleMemory) {
       {"stray UTF-8 bytes", "[A]\r\n" + std::string(big, '\x80'), shipped, "17", listfull},
       {"long replacement texts", "[A]\r\n" + repeat("abcdefghij", 200000), longtexts, "17",
        listfull},
+      {"a Markdown paragraph of 12 MB", "# A\n\n" + std::string(12 << 20, 'w'), "", "17", listfull,
+       "doc.md"},
+      // The parser itself takes about 100 bytes a byte of text.
+      {"a wide table over 1 MB of short rows", widetable + repeat("|x|\n", 250000), "", "255",
+       completed, "doc.md", 160},
   };
   for (const row& r : rows) {
-    const workdir dir({{"doc.txt", r.doc}, {"cvt.lst", r.table}});
-    const result res = run(dir, {"-w", r.width, "doc.txt", "doc.hp"}, [] {
-      const rlimit limit{64 << 20, 64 << 20};
+    const workdir dir({{r.name, r.doc}, {"cvt.lst", r.table}});
+    const result res = run(dir, {"-w", r.width, r.name, "doc.hp"}, [&r] {
+      const rlimit limit{r.mb << 20, r.mb << 20};
       setrlimit(RLIMIT_AS, &limit);
     });
     EXPECT_EQ(res.status, r.status) << r.label << ": " << res.err;
