@@ -41,12 +41,16 @@ void checklist(const std::string& out, const tdocument& doc) {
 
   const int numidx = doc.indexlist.count();
   std::size_t expected = 0;
+  // The header strings of sections that lead into the next stand before it.
+  std::vector<int> before(static_cast<std::size_t>(numidx), 0);
+  for (int i = 1; i < numidx; ++i)
+    if (doc.leadsinto(i - 1)) before[static_cast<std::size_t>(i)] = before[i - 1u] + 1;
   if (numidx > 0) {
     expected = static_cast<std::size_t>(pages(numidx) * pagesize);
     for (int i = 0; i < numidx; ++i) {
-      const int lines = doc.indexlist.at(i).lines;
-      expected +=
-          static_cast<std::size_t>(i == numidx - 1 ? lines + 1 : pages(lines + 1) * pagesize);
+      if (doc.leadsinto(i)) continue;
+      const int own = doc.indexlist.at(i).lines + 1 + before[static_cast<std::size_t>(i)];
+      expected += static_cast<std::size_t>(i == numidx - 1 ? own : pages(own) * pagesize);
     }
   }
   require(strings.size() == expected);
@@ -56,9 +60,13 @@ void checklist(const std::string& out, const tdocument& doc) {
     const std::string name(doc.indexlist.at(i).info.view());
     const int p = std::atoi(entry.c_str());
     require(entry == calculatortext(pagelabel(p) + " " + name, listform::transfer));
-    const auto at = static_cast<std::size_t>(pagesize * (p - 1));
-    require(p >= 1 && at < strings.size());
-    require(strings[at] == calculatortext(pagelabel(p) + " [" + name + "]", listform::transfer));
+    // A section's header is at the top of its page, after those that lead
+    // into it; one that leads in has the next one's page.
+    int at = 0;
+    for (int k = i; k > 0 && doc.leadsinto(k - 1); --k) ++at;
+    const auto index = static_cast<std::size_t>(pagesize * (p - 1) + at);
+    require(p >= 1 && index < strings.size());
+    require(strings[index] == calculatortext(pagelabel(p) + " [" + name + "]", listform::transfer));
   }
 }
 

@@ -121,11 +121,18 @@ laidlist::laidlist(const tdocument& doc) : doc_(doc) {
   int stindex = pages(numidx) + 1;
   count_ = whole(numidx);
   for (int i = 0; i < numidx; ++i) {
-    const int own = indexlist.at(i).lines + 1;
     page_.push_back(stindex);
+    if (doc.leadsinto(i)) continue;
+    const int own = ownstrings(i);
     stindex += pages(own);
     count_ += i == numidx - 1 ? static_cast<std::size_t>(own) : whole(own);
   }
+}
+
+int laidlist::ownstrings(int i) const {
+  int own = doc_.indexlist.at(i).lines + 1;
+  for (int k = i - 1; doc_.leadsinto(k); --k) ++own;
+  return own;
 }
 
 void laidlist::walk(const visit& each) const {
@@ -164,12 +171,14 @@ void laidlist::walk(const visit& each) const {
     make(text, {pagelabel(page_[static_cast<std::size_t>(i)]), " [", indexp.info.view(), "]"});
     put({text, doc_.lineofsection(i), i});
 
+    if (doc_.leadsinto(i)) continue;
     int c = lin;
     for (; c < lin + indexp.lines; ++c) put({doc_.bodylist.at(c).info.view(), doc_.lineofbody(c)});
     lin = c;
 
+    const int own = ownstrings(i);
     if (i != numidx - 1)
-      for (c = indexp.lines + 1; c < pages(indexp.lines + 1) * pagesize; ++c) put(filler);
+      for (c = own; c < pages(own) * pagesize; ++c) put(filler);
   }
   flush();
 }

@@ -1,5 +1,7 @@
 // Laying a document out as the list of strings (foundation/listformat.h): the
-// index pages, then each section from the top of a page.
+// index pages, then each section from the top of a page, but for a section
+// that leads into the next (source/document.h), whose header string stands
+// at the top of the next one's page, before that one's header.
 #ifndef LIST_LAYOUT_H_
 #define LIST_LAYOUT_H_
 
@@ -22,6 +24,9 @@ class laidlist final : public stringlist {
 
  private:
   friend laidlist buildlist(const tdocument& doc, std::size_t width, listform form);
+  // The strings on section i's pages: its header and body lines, after the
+  // header strings of the sections that lead into it.
+  int ownstrings(int i) const;
 
   const tdocument& doc_;
   std::vector<int> page_;  // the page section i starts on

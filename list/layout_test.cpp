@@ -51,6 +51,27 @@ TEST(LayoutTest, WorkedExample) {
   EXPECT_EQ(writedoc({{"Intro", {"alpha", "beta"}}, {"Next", {"gamma"}}}), expected);
 }
 
+// A section that leads into the next takes no page of its own: its header
+// string stands at the top of the next one's page, both carrying that page,
+// and that page's strings count it; a last section never leads in.
+TEST(LayoutTest, LeadingSectionsShareThePageOfTheNext) {
+  tdocument doc = makedoc({{"A", {}}, {"B", {}}, {"C", numbered("c", 9)}, {"D", {}}, {"E", {"e"}}});
+  doc.leadsin = {1, 1, 0, 1, 1};
+  memchannel sink;
+  textfile outf;
+  outf.rewrite(sink);
+  writelist(outf, buildlist(doc));
+  outf.close();
+  std::vector<std::string> expected = {" 2 A", " 2 B", " 2 C", " 4 D", " 4 E"};
+  expected.resize(10);
+  for (const char* h : {" 2 [A]", " 2 [B]", " 2 [C]"}) expected.push_back(h);
+  for (const std::string& c : numbered("c", 9)) expected.push_back(c);
+  expected.resize(30);
+  for (const char* e : {" 4 [D]", " 4 [E]", "e"}) expected.push_back(e);
+  EXPECT_EQ(strings(sink.output), expected);
+  EXPECT_EQ(buildlist(doc).count(), expected.size());
+}
+
 TEST(LayoutTest, NoSections) { EXPECT_EQ(writedoc({}), head + "}\r\n"); }
 
 // A double quote would end the calculator's string: it is written as two

@@ -33,6 +33,11 @@ struct tdocument {
   std::string source;
   std::vector<long> sectionline;
   std::vector<long> bodyline;
+  // For each section, whether it leads into the next: a heading followed at
+  // once by another (Markdown's "## Install" then "### From source") has no
+  // body lines and no page of its own, its header string standing at the
+  // top of the next section's page. Empty for a reader that has none.
+  std::vector<char> leadsin;
   // The first byte of the source that is not UTF-8 and its line (0 for a
   // source that is UTF-8 throughout), and whether every byte of the source
   // is a Windows-1252 character (it has none of 81 8D 8F 90 9D).
@@ -51,6 +56,11 @@ struct tdocument {
   // The source line of section i's header or of body line c; 0 when the
   // document was not read from a source.
   long lineofsection(int i) const { return lineat(sectionline, i); }
+  // True when section i leads into the next; never the last section.
+  bool leadsinto(int i) const {
+    return i >= 0 && static_cast<std::size_t>(i) + 1 < leadsin.size() &&
+           leadsin[static_cast<std::size_t>(i)] != 0 && i + 1 < indexlist.count();
+  }
   long lineofbody(int c) const { return lineat(bodyline, c); }
 
  private:

@@ -228,22 +228,24 @@ class markdownreader {
       if (section_ == nullptr) startsection(documentname(inf_.name()), 0);
       block(n, "", "");
     }
-    if (section_ != nullptr) endsection();
+    if (section_ != nullptr) endsection(false);
     return std::move(doc_);
   }
 
  private:
   void startsection(std::string_view name, long line) {
-    if (section_ != nullptr) endsection();
+    // A heading with nothing under it before the next leads into that one.
+    if (section_ != nullptr) endsection(section_->lines == 0);
     if (name.size() > maxline) notecut(doc_, line, name.substr(0, maxline));
     section_ = std::make_unique<tindex>();
     section_->info.assign(name);
     sectionline_ = line;
     gap_ = false;
   }
-  void endsection() {
+  void endsection(bool leadsin) {
     doc_.indexlist.append(std::move(section_), doc_.source, line_);
     doc_.sectionline.push_back(sectionline_);
+    doc_.leadsin.push_back(leadsin);
   }
 
   // One empty line before every block of a section but its first.

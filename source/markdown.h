@@ -1,7 +1,7 @@
 // Reading a Markdown document (CommonMark, with GitHub's tables) into
-// sections: every heading starts a section named by its text, and what comes
-// before the first one is a section named as a document without header lines
-// is. A paragraph is one line, its soft breaks blanks, a hard break ending a
+// sections: every heading starts a section named by its text (one followed at
+// once by another leads into it, source/document.h), and what comes before
+// the first one is a section named as a document without header lines is. A paragraph is one line, its soft breaks blanks, a hard break ending a
 // line; list items begin "- " (a numbered one with its number), their wrapped
 // lines indented two blanks a level; a block quote's lines begin "> "; a code
 // block keeps each line as written, cut at the width; a table row is its
