@@ -44,6 +44,11 @@ std::size_t converter::splitbefore(std::string_view text) const {
   return 0;
 }
 
+std::size_t converter::shown(std::string_view text, listform form) {
+  std::vector<leftrun> left;
+  return shownwidth(cvtline(cvts_, text, converted_, left), form);
+}
+
 std::string_view converter::keptline(std::string_view text, std::string_view source, long number) {
   std::string_view result = cvtline(cvts_, text, converted_, left_);
   if (keepline(result, left_) > maxline) cut_.push_back(number);

@@ -106,7 +106,12 @@ class wrapshaper final : public lineshaper {
  public:
   wrapshaper(std::size_t width, listform form, bool joins, converter& convert,
              std::string_view source)
-      : width_(width), joins_(joins), convert_(convert), source_(source), wrap_(width, form) {}
+      : width_(width),
+        form_(form),
+        joins_(joins),
+        convert_(convert),
+        source_(source),
+        wrap_(width, form) {}
   std::size_t keeps() const override { return std::string::npos; }
   bool paragraphs() const override { return true; }
   bool joins() const override { return joins_; }
@@ -131,6 +136,7 @@ class wrapshaper final : public lineshaper {
     addpart(piece, store);
   }
   void discard() override { convert_.forget(); }
+  bool fits(std::string_view text) override { return convert_.shown(text, form_) <= width_; }
   void end(const storeline& store) override {
     waiting_.append(tabs_.add({}, true));
     const takepiece take = indented(store);
@@ -179,6 +185,7 @@ class wrapshaper final : public lineshaper {
 
   static constexpr std::size_t holdmost = 1 << 14;
   const std::size_t width_;
+  const listform form_;
   const bool joins_;
   std::string indent_;
   bool first_ = true;
@@ -210,6 +217,7 @@ class asisshaper final : public lineshaper {
   }
   void end(const storeline& store) override { store(convert_.keptline(line_, source_, number_)); }
   void discard() override { convert_.forget(); }
+  bool fits(std::string_view) override { return true; }
 
  private:
   converter& convert_;

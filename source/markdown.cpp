@@ -309,22 +309,54 @@ class markdownreader {
       default:
         if (istype(n, "table")) {
           separate(line);
-          for (cmark_node* row = cmark_node_first_child(n); row != nullptr;
-               row = cmark_node_next(row)) {
-            std::string text;
-            for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr;
-                 cell = cmark_node_next(cell)) {
-              if (cell != cmark_node_first_child(row)) text += " | ";
-              inlinetext(cell, text);
-            }
-            std::replace(text.begin(), text.end(), '\n', ' ');
-            emitlines(text, cmark_node_get_start_line(row), first, rest, false);
-          }
+          table(n, first, rest);
         }
         // HTML blocks, and what else a reader of text has no use for.
         break;
     }
     gap_ = true;
+  }
+
+  // A table: each row its cells joined by " | " where every row so fits the
+  // width; else each row after the header a cell a line, "Header: value",
+  // an empty line between rows, as a narrow screen reads it best.
+  void table(cmark_node* n, const std::string& first, const std::string& rest) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<long> lines;
+    for (cmark_node* row = cmark_node_first_child(n); row != nullptr; row = cmark_node_next(row)) {
+      std::vector<std::string>& cells = rows.emplace_back();
+      for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr;
+           cell = cmark_node_next(cell)) {
+        inlinetext(cell, cells.emplace_back());
+        std::replace(cells.back().begin(), cells.back().end(), '\n', ' ');
+      }
+      lines.push_back(cmark_node_get_start_line(row));
+    }
+    const auto joined = [&](std::size_t r) {
+      std::string text;
+      for (std::size_t c = 0; c < rows[r].size(); ++c) text += (c > 0 ? " | " : "") + rows[r][c];
+      return text;
+    };
+    // A row's first line holds `first` and has the room the others have.
+    bool fits = true;
+    for (std::size_t r = 0; r < rows.size() && fits; ++r)
+      fits = shape_.fits((r == 0 ? first : rest) + joined(r) + rest);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (fits) {
+        emitlines(joined(r), lines[r], first, rest, false);
+        continue;
+      }
+      if (r == 0) continue;
+      if (r > 1) add({}, lines[r]);
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        const std::string& head = c < rows[0].size() ? rows[0][c] : std::string();
+        const std::string& value = rows[r][c];
+        const std::string text = head.empty()    ? value
+                                 : value.empty() ? head + ":"
+                                                 : head + ": " + value;
+        emitlines(text, lines[r], r == 1 && c == 0 ? first : rest, rest, false);
+      }
+    }
   }
 
   // The blocks inside a list item or a quote: the first after `first`.

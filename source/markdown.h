@@ -5,7 +5,7 @@
 // line; list items begin "- " (a numbered one with its number), their wrapped
 // lines indented two blanks a level; a block quote's lines begin "> "; a code
 // block keeps each line as written, cut at the width; a table row is its
-// cells joined by " | "; a thematic break is an empty line; one empty line
+// cells joined by " | " (a table too wide for that, a cell a line); a thematic break is an empty line; one empty line
 // stands between blocks. Links and images give their text, emphasis and code
 // spans lose their marks, entities are decoded; HTML and a leading YAML front
 // matter are left out.

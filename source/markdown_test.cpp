@@ -29,6 +29,8 @@ class recordlines final : public lineshaper {
   void add(std::string_view piece, const storeline&) override { line_.append(piece); }
   void end(const storeline& store) override { store(line_ + style_); }
   void discard() override {}
+  // As wide as the stack shows, counting bytes.
+  bool fits(std::string_view text) override { return text.size() <= 17; }
 
  private:
   std::string line_;
@@ -77,6 +79,9 @@ TEST(MarkdownTest, Constructs) {
        "A(3) / int  x;{code}||  y{code}"},
       {"indented code", "# A\n\n    code\n", "A(1) / code{code}"},
       {"table rows", "# A\n| a | b |\n|---|---|\n| 1 | 2 |\n", "A(2) / a | b|1 | 2"},
+      {"a table too wide for the screen, a cell a line",
+       "# A\n| Name | Value |\n|---|---|\n| alpha | the first one |\n| beta | |\n",
+       "A(5) / Name: alpha|Value: the first one||Name: beta|Value:"},
       {"thematic break", "# A\nx\n\n---\n\ny\n", "A(5) / x||||y"},
       {"marks, links, images, entities", "# A\n*e* **s** `c` [t](http://u) ![i](p.png) &amp;\n",
        "A(1) / e s c t i &"},

@@ -55,6 +55,9 @@ class lineshaper {
   // The lines shaped so far are dropped (they were a preamble): forgets
   // what was noted of them.
   virtual void discard() = 0;
+  // True when `text`, converted, would be one body line: it is no wider
+  // than the width lines are wrapped to (always, without a width).
+  virtual bool fits(std::string_view text) = 0;
 };
 
 // The name of the one section of a source without sections read from

@@ -26,6 +26,7 @@ class eachline final : public lineshaper {
   void add(std::string_view piece, const storeline&) override { line_.append(piece); }
   void end(const storeline& store) override { f_(line_, number_, store); }
   void discard() override {}
+  bool fits(std::string_view) override { return true; }
 
  private:
   F f_;
@@ -47,6 +48,7 @@ class storeasis final : public lineshaper {
   }
   void end(const storeline& store) override { store(line_); }
   void discard() override {}
+  bool fits(std::string_view) override { return true; }
 
  private:
   std::string line_;
