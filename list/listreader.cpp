@@ -31,11 +31,20 @@ listfile readtransfer(std::string_view bytes) {
   const std::size_t semicolon = bytes.find(';');
   if (semicolon == std::string_view::npos) return refused("the header has no \";\"", 0);
   const std::string_view header = bytes.substr(0, semicolon);
-  int mode = 3;
+  // Without a translation field the calculator reads the text at its own
+  // setting, which is 1 until a user changes it; one it cannot read makes
+  // it refuse the whole file (Invalid Syntax).
+  int mode = 1;
   const std::size_t t = header.find("T(");
-  if (t != std::string_view::npos && t + 3 < header.size() && header[t + 3] == ')' &&
-      header[t + 2] >= '0' && header[t + 2] <= '3')
+  if (t != std::string_view::npos) {
+    if (t + 3 >= header.size() || header[t + 3] != ')' || header[t + 2] < '0' ||
+        header[t + 2] > '3')
+      return refused(
+          "the header's translation field is not T(0) to T(3): the calculator "
+          "refuses the file (Invalid Syntax)",
+          t);
     mode = header[t + 2] - '0';
+  }
   std::size_t at = semicolon + 1;
   const auto skip = [&] {
     while (at < bytes.size() && blank(bytes[at])) ++at;

@@ -1,6 +1,6 @@
 // Reading a list file the way the calculator reads it, for the preview: the
-// transfer form (its header's translation mode, then one list of strings)
-// or the binary object. What the calculator would not take as one list of
+// transfer form (its header's translation mode, 1 when it gives none, then
+// one list of strings) or the binary object. What the calculator would not take as one list of
 // strings is refused, naming the byte where it goes wrong.
 #ifndef LIST_LISTREADER_H_
 #define LIST_LISTREADER_H_

@@ -26,6 +26,10 @@ TEST(ListreaderTest, ReadsWhatTheCalculatorHolds) {
        "%%HP: T(2)A(D)F(.);{\"\\->\\065\\\\\\160\\255\"}",
        {"\x8D"
         "A\\\\160\\255"}},
+      {"no translation field reads as mode 1",
+       "%%HP: A(D)F(.);{\"\\GS\\065\r\n\"}",
+       {"\\GS\\065\n"}},
+      {"nor does an empty header", "%%HP:;{\"\\GS\"}", {"\\GS"}},
       {"an open list is closed", "%%HP: T(3);{\"a\"", {"a"}},
       {"an open string is closed", "%%HP: T(3);{\"a}\r\n", {"a}\n"}},
       {"strings may share a line", "%%HP: T(3);{\"a\" \"b\"}", {"a", "b"}},
@@ -65,6 +69,9 @@ TEST(ListreaderTest, RefusesWhatIsNotOneListOfStrings) {
     std::size_t at;
   } rows[] = {
       {"no semicolon", "%%HP: T(3)", 0},
+      {"a translation mode past 3", "%%HP: T(7);{}", 6},
+      {"an empty translation field", "%%HP: T();{}", 6},
+      {"a translation field not closed", "%%HP: T(3;{}", 6},
       {"no list", "%%HP: T(3);\n\"a\"", 12},
       {"a name in the list", "%%HP: T(3);{\"a\" x \"b\"}", 16},
       {"\\034 ends the string", "%%HP: T(3);{\"x\\034y\"}", 12},
