@@ -49,8 +49,11 @@ void noteoutputname(std::string_view outputfile) {
         v.how == varname::verdict::refused
             ? "would be refused by a calculator receiving the file by Kermit (Invalid Name: it " +
                   v.why + ")"
+        : v.how == varname::verdict::cut
+            ? "would be stored as " + shown(v.stored) +
+                  " by a calculator receiving the file by Kermit, as a name " + v.why
             : "would be stored as " + shown(v.stored) +
-                  " by a calculator receiving the file by Kermit, as a name " + v.why;
+                  " by a calculator receiving the file by Kermit: " + v.why;
     return "the file name " + shown(name) + " " + said + "; a name that works: " + shown(v.works);
   });
 }
