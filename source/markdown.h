@@ -6,9 +6,11 @@
 // lines indented two blanks a level; a block quote's lines begin "> "; a code
 // block keeps each line as written, cut at the width; a table row is its
 // cells joined by " | "; a thematic break is an empty line; one empty line
-// stands between blocks. Links and images give their text, emphasis and code
-// spans lose their marks, entities are decoded; HTML and a leading YAML front
-// matter are left out.
+// stands between blocks. Links give their text, images theirs in brackets,
+// emphasis and code spans lose their marks, entities are decoded; HTML is
+// read as the blocks it is like (source/html.h), a heading in it outside
+// lists and quotes starting a section; a leading YAML front matter is left
+// out.
 #ifndef SOURCE_MARKDOWN_H_
 #define SOURCE_MARKDOWN_H_
 
