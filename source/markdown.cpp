@@ -16,6 +16,7 @@
 #include "foundation/tlist.h"
 #include "foundation/warnings.h"
 #include "source/encoding.h"
+#include "source/html.h"
 #include "source/linechecks.h"
 
 namespace {
@@ -153,15 +154,16 @@ void boundtables(std::string& text, const tdocument& doc) {
   for (auto k = plain.rbegin(); k != plain.rend(); ++k) text.insert(*k, 1, '\\');
 }
 
-// The text of inline nodes: marks dropped, a link or an image its text (a
-// link without one its address), HTML left out; a hard break is an LF. The
-// parser's iterator walks them, not a recursion: marks nest as deep as a
-// paragraph is long.
-void inlinetext(cmark_node* node, std::string& out) {
+// The text of inline nodes: marks dropped, a link its text (or without one
+// its address), an image its text in brackets (if any), a tag of HTML what it shows
+// (source/html.h); a hard break is an LF. The parser's iterator walks them,
+// not a recursion: marks nest as deep as a paragraph is long.
+void inlinetext(cmark_node* node, std::string& out, std::string_view source) {
   const std::unique_ptr<cmark_iter, void (*)(cmark_iter*)> walk(cmark_iter_new(node),
                                                                 cmark_iter_free);
   // Where the text of each link being walked begins.
   std::vector<std::size_t> links;
+  std::vector<std::size_t> images;
   for (cmark_event_type event; (event = cmark_iter_next(walk.get())) != CMARK_EVENT_DONE;) {
     cmark_node* n = cmark_iter_get_node(walk.get());
     if (n == node) continue;
@@ -185,8 +187,23 @@ void inlinetext(cmark_node* node, std::string& out) {
           out += cmark_node_get_url(n);
         links.pop_back();
         break;
+      case CMARK_NODE_IMAGE:
+        // Its text in brackets, if it has any.
+        if (event == CMARK_EVENT_ENTER) {
+          images.push_back(out.size());
+          break;
+        }
+        if (out.size() > images.back()) {
+          out.insert(images.back(), 1, '[');
+          out += ']';
+        }
+        images.pop_back();
+        break;
+      case CMARK_NODE_HTML_INLINE:
+        out += htmltagtext(cmark_node_get_literal(n), source, cmark_node_get_start_line(n));
+        break;
       default:
-        // HTML, and the marks, whose text their children give.
+        // The marks, whose text their children give.
         break;
     }
   }
@@ -220,12 +237,13 @@ class markdownreader {
     for (cmark_node* n = cmark_node_first_child(root.get()); n != nullptr; n = cmark_node_next(n)) {
       if (cmark_node_get_type(n) == CMARK_NODE_HEADING) {
         std::string name;
-        inlinetext(n, name);
+        inlinetext(n, name, doc_.source);
         std::replace(name.begin(), name.end(), '\n', ' ');
         startsection(name, cmark_node_get_start_line(n));
         continue;
       }
-      if (section_ == nullptr) startsection(documentname(inf_.name()), 0);
+      // HTML may begin with a heading, or hold no text at all.
+      if (cmark_node_get_type(n) != CMARK_NODE_HTML_BLOCK) opensection();
       block(n, "", "");
     }
     if (section_ != nullptr) endsection(false);
@@ -241,6 +259,10 @@ class markdownreader {
     section_->info.assign(name);
     sectionline_ = line;
     gap_ = false;
+  }
+  // The section of what comes before the first heading, once there is some.
+  void opensection() {
+    if (section_ == nullptr) startsection(documentname(inf_.name()), 0);
   }
   void endsection(bool leadsin) {
     doc_.indexlist.append(std::move(section_), doc_.source, line_);
@@ -260,22 +282,22 @@ class markdownreader {
     switch (cmark_node_get_type(n)) {
       case CMARK_NODE_PARAGRAPH:
       case CMARK_NODE_HEADING: {
-        separate(line);
         std::string text;
-        inlinetext(n, text);
-        emitlines(text, line, first, rest, false);
+        inlinetext(n, text, doc_.source);
+        paragraph(text, line, first, rest, false);
         break;
       }
       case CMARK_NODE_CODE_BLOCK: {
-        separate(line);
         std::string code = cmark_node_get_literal(n);
         if (!code.empty() && code.back() == '\n') code.pop_back();
-        emitlines(code, line + 1, first, rest, true);
+        paragraph(code, line + 1, first, rest, true);
         break;
       }
       case CMARK_NODE_THEMATIC_BREAK:
-        separate(line);
-        add({}, line);
+        rule(line);
+        break;
+      case CMARK_NODE_HTML_BLOCK:
+        html(readhtml(cmark_node_get_literal(n), doc_.source, line), first, rest);
         break;
       case CMARK_NODE_BLOCK_QUOTE:
         if (depth_ == deepest) {
@@ -289,29 +311,34 @@ class markdownreader {
           flattened(n, first, rest);
           break;
         }
-        const bool bullet = cmark_node_get_list_type(n) == CMARK_BULLET_LIST;
+        std::vector<cmark_node*> items;
+        for (cmark_node* item = cmark_node_first_child(n); item != nullptr;
+             item = cmark_node_next(item))
+          items.push_back(item);
         // A tight list sets nothing apart inside its items.
         const bool tight = cmark_node_get_list_tight(n) != 0;
-        separate(line);
-        int number = cmark_node_get_list_start(n);
-        bool firstitem = true;
-        for (cmark_node* item = cmark_node_first_child(n); item != nullptr;
-             item = cmark_node_next(item), ++number) {
-          const std::string marker = bullet ? "- " : std::to_string(number) + ". ";
-          // Items follow one another without an empty line.
-          if (!firstitem) gap_ = false;
-          children(item, (firstitem ? first : rest) + marker, rest + "  ", tight);
-          firstitem = false;
-        }
-        gap_ = true;
+        list(items, cmark_node_get_list_type(n) == CMARK_BULLET_LIST, cmark_node_get_list_start(n),
+             line, first, rest, [&](cmark_node* item, const std::string& f, const std::string& r) {
+               children(item, f, r, tight);
+             });
         break;
       }
       default:
         if (istype(n, "table")) {
           separate(line);
-          table(n, first, rest);
+          std::vector<std::vector<std::string>> rows;
+          std::vector<long> lines;
+          for (cmark_node* row = cmark_node_first_child(n); row != nullptr;
+               row = cmark_node_next(row)) {
+            std::vector<std::string>& cells = rows.emplace_back();
+            for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr;
+                 cell = cmark_node_next(cell))
+              inlinetext(cell, cells.emplace_back(), doc_.source);
+            lines.push_back(cmark_node_get_start_line(row));
+          }
+          table(rows, lines, first, rest);
         }
-        // HTML blocks, and what else a reader of text has no use for.
+        // What else a reader of text has no use for.
         break;
     }
     gap_ = true;
@@ -320,18 +347,10 @@ class markdownreader {
   // A table: each row its cells joined by " | " where every row so fits the
   // width; else each row after the header a cell a line, "Header: value",
   // an empty line between rows, as a narrow screen reads it best.
-  void table(cmark_node* n, const std::string& first, const std::string& rest) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<long> lines;
-    for (cmark_node* row = cmark_node_first_child(n); row != nullptr; row = cmark_node_next(row)) {
-      std::vector<std::string>& cells = rows.emplace_back();
-      for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr;
-           cell = cmark_node_next(cell)) {
-        inlinetext(cell, cells.emplace_back());
-        std::replace(cells.back().begin(), cells.back().end(), '\n', ' ');
-      }
-      lines.push_back(cmark_node_get_start_line(row));
-    }
+  void table(std::vector<std::vector<std::string>>& rows, const std::vector<long>& lines,
+             const std::string& first, const std::string& rest) {
+    for (std::vector<std::string>& cells : rows)
+      for (std::string& cell : cells) std::replace(cell.begin(), cell.end(), '\n', ' ');
     const auto joined = [&](std::size_t r) {
       std::string text;
       for (std::size_t c = 0; c < rows[r].size(); ++c) text += (c > 0 ? " | " : "") + rows[r][c];
@@ -356,6 +375,92 @@ class markdownreader {
                                                  : head + ": " + value;
         emitlines(text, lines[r], r == 1 && c == 0 ? first : rest, rest, false);
       }
+    }
+  }
+
+  // A paragraph's lines (a code block's when `code`), set apart.
+  void paragraph(std::string_view text, long line, const std::string& first,
+                 const std::string& rest, bool code) {
+    separate(line);
+    emitlines(text, line, first, rest, code);
+  }
+
+  void rule(long line) {
+    separate(line);
+    add({}, line);
+  }
+
+  // The items of a list, each read by `read(item, first, rest)` after its
+  // marker ("- ", or its number), its other lines two blanks further in.
+  template <class Item, class Read>
+  void list(const std::vector<Item>& items, bool bullet, int number, long line,
+            const std::string& first, const std::string& rest, Read&& read) {
+    separate(line);
+    bool firstitem = true;
+    for (const Item& item : items) {
+      const std::string marker = bullet ? "- " : std::to_string(number++) + ". ";
+      // Items follow one another without an empty line.
+      if (!firstitem) gap_ = false;
+      read(item, (firstitem ? first : rest) + marker, rest + "  ");
+      firstitem = false;
+    }
+    gap_ = true;
+  }
+
+  // The blocks of HTML (source/html.h), read as the Markdown blocks they
+  // are like; a heading outside lists and quotes starts a section. An item's
+  // blocks are tight.
+  void html(const std::vector<htmlblock>& blocks, const std::string& first, const std::string& rest,
+            bool tight = false) {
+    bool firstblock = true;
+    for (const htmlblock& b : blocks) {
+      if (b.what == htmlblock::kind::heading && depth_ == 0) {
+        startsection(b.text, b.line);
+        continue;
+      }
+      opensection();
+      if (tight) gap_ = false;
+      const std::string& lead = firstblock ? first : rest;
+      firstblock = false;
+      switch (b.what) {
+        case htmlblock::kind::heading:
+        case htmlblock::kind::paragraph:
+        case htmlblock::kind::code:
+          paragraph(b.text, b.line, lead, rest, b.what == htmlblock::kind::code);
+          break;
+        case htmlblock::kind::rule:
+          rule(b.line);
+          break;
+        case htmlblock::kind::list:
+          list(b.parts, !b.numbered, b.start, b.line, lead, rest,
+               [&](const htmlblock& item, const std::string& f, const std::string& r) {
+                 ++depth_;
+                 html(item.parts, f, r, true);
+                 --depth_;
+               });
+          break;
+        case htmlblock::kind::quote:
+          ++depth_;
+          html(b.parts, lead + "> ", rest + "> ");
+          --depth_;
+          break;
+        case htmlblock::kind::table: {
+          // As a Markdown table is.
+          separate(b.line);
+          std::vector<std::vector<std::string>> rows;
+          std::vector<long> lines;
+          for (const htmlblock& row : b.parts) {
+            std::vector<std::string>& cells = rows.emplace_back();
+            for (const htmlblock& cell : row.parts) cells.push_back(cell.text);
+            lines.push_back(row.line);
+          }
+          table(rows, lines, lead, rest);
+          break;
+        }
+        case htmlblock::kind::item:
+          break;
+      }
+      gap_ = true;
     }
   }
 
