@@ -14,6 +14,10 @@
 //   adversarial 16,379 keys "b" + 19 "a", then "a", on 16,380 lines of "a"
 //
 // usage: versus_dd <calclist binary> [runs]
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,10 +35,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs argv in `dir`, its streams on /dev/null: its exit status. Spawned,
+// not forked: a fork copies this process, which holds every document, and
+// that copy would be timed with the run.
+int spawned(const fs::path& dir, const std::vector<std::string>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed != 0 ? 127 : finish(pid);
+}
+
 // Seconds taken by one run of argv in `dir`, its output thrown away.
 double timed(const fs::path& dir, const std::vector<std::string>& argv) {
   const auto start = std::chrono::steady_clock::now();
-  const int status = runcommand({.argv = argv, .dir = dir});
+  const int status = spawned(dir, argv);
   if (status != 0) {
     std::fprintf(stderr, "%s failed in %s\n", argv[0].c_str(), dir.c_str());
     std::exit(1);

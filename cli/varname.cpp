@@ -25,7 +25,8 @@ std::string asshown(std::string_view name) {
       out += static_cast<char>(0xC0 | b >> 6);
       out += static_cast<char>(0x80 | (b & 0x3F));
     } else {
-      out += "\\" + std::to_string(b);
+      out += '\\';
+      out += std::to_string(b);
     }
   }
   return out;
