@@ -81,12 +81,12 @@ keptlist readlist(textfile& inf) {
 // The road of a document: the reader of its format reads the source `inf`
 // into `doc`, the shaper converts and shapes each body line as it is read,
 // the names are converted once the body is, and the list is laid out.
-// Markdown is always wrapped, by default as a stack level shows it.
+// Markdown is always wrapped, by default to the reader's small font.
 laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
   const bool markdown = o.from == options::format::markdown ||
                         (o.from == options::format::guessed && ismarkdownname(inf.name()));
   const sourcereader read = markdown ? readmarkdown : readsections;
-  const std::size_t wrap = o.wrap == 0 && markdown ? stackwidth : o.wrap;
+  const wrapwidth wrap = o.wrap.width == 0 && markdown ? smallwrap : o.wrap;
   converter convert(cvts);
   const std::unique_ptr<lineshaper> shaper =
       makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());

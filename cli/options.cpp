@@ -117,11 +117,20 @@ options parseoptions(int argc, const char* const* argv) {
         break;
       }
       case 'w': {
+        // The reader's small font, the medium font's 21 columns, or a count.
+        if (std::string_view(optarg) == "small") {
+          o.wrap = smallwrap;
+          break;
+        }
+        if (std::string_view(optarg) == "medium") {
+          o.wrap = mediumwrap;
+          break;
+        }
         char* end = nullptr;
         const unsigned long width = std::strtoul(optarg, &end, 10);
         if (*optarg < '0' || *optarg > '9' || *end != '\0' || width < minwrap || width > maxline) {
-          o.error = "option --wrap needs a width from " + std::to_string(minwrap) + " to " +
-                    std::to_string(maxline);
+          o.error = "option --wrap needs small, medium or a width from " + std::to_string(minwrap) +
+                    " to " + std::to_string(maxline);
           return o;
         }
         o.wrap = width;
@@ -148,8 +157,9 @@ options parseoptions(int argc, const char* const* argv) {
   }
   // After "--".
   for (int k = optind; k < argc; ++k) o.names.emplace_back(argv[k]);
-  // Paragraphs are wrapped, by default as a stack level shows them.
-  if (o.reflow && o.wrap == 0) o.wrap = stackwidth;
+  // Paragraphs are wrapped, by default to the reader's small font, as a
+  // page is read.
+  if (o.reflow && o.wrap.width == 0) o.wrap = smallwrap;
   if (o.preview && o.names.size() > 1)
     o.error = "--preview shows the pages and writes no list: give no OUTPUTFILE";
   return o;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/listform.h"
+#include "shaping/wrap.h"
 
 // One option: "-x" and "--long", and the name of its value when it takes one;
 // an optional value is given to the long form only, as "--long=VALUE".
@@ -33,7 +34,7 @@ inline constexpr knownoption optiontable[] = {
     {'e', "escape", ""},             // the list in the calculator's own 7-bit form
     {'q', "quiet", ""},              // no warnings
     {'v', "verbose", ""},            // every warning at every place
-    {'w', "wrap", "N"},              // body lines wrapped to N calculator characters (8-255)
+    {'w', "wrap", "N"},              // body lines wrapped to N characters (8-255), small or medium
     {'r', "reflow", ""},             // consecutive lines joined into paragraphs, then wrapped
     {'p', "preview", "VIEW", true},  // the pages on standard output instead of a list
     {'h', "help", ""},               // usage on standard output
@@ -52,8 +53,8 @@ struct options {
   view shown = view::stack;
   // The form the list is written in.
   listform form = listform::transfer;
-  // The wrap width; 0 for none.
-  std::size_t wrap = 0;
+  // The wrap width (shaping/wrap.h); 0 for none.
+  wrapwidth wrap;
   // Consecutive body lines are one paragraph.
   bool reflow = false;
   // The source's format, as --from names it; guessed from the name when

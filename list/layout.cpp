@@ -30,14 +30,14 @@ void make(std::string& text, std::initializer_list<std::string_view> pieces) {
 // the list, and counts the memory it needs.
 class notes {
  public:
-  notes(const tdocument& doc, std::size_t width, listform form)
+  notes(const tdocument& doc, wrapwidth width, listform form)
       : doc_(doc), width_(width), form_(form), memory_(form) {}
 
   void operator()(const liststring& s) {
     const std::string_view text = s.text;
     const std::size_t columns = shownwidth(text, form_);
     memory_.add(columns);
-    if (s.section >= 0) noteheader(s, columns);
+    if (s.section >= 0) noteheader(s, width_.pixels ? width_.of(text, form_) : columns);
     // What the looks below find a text lacks, the writer need not look for.
     std::uint8_t lacks = 0;
     if (mendsquotes(form_) && columns == text.size()) lacks |= lacksquote;
@@ -70,12 +70,19 @@ class notes {
 
  private:
   // With a width, warns of a header string the calculator shows wider.
-  void noteheader(const liststring& s, std::size_t columns) {
-    if (width_ == 0 || columns <= width_) return;
+  void noteheader(const liststring& s, std::size_t wide) {
+    if (width_.width == 0 || wide <= width_.width) return;
     warnings().note("wide header", doc_.source, s.line, [&] {
-      return "the header string of section " + shown(doc_.indexlist.at(s.section).info.view()) +
-             " is " + std::to_string(columns) + " characters wide, more than the wrap width " +
-             std::to_string(width_) + ": section names are not wrapped";
+      const std::string name = shown(doc_.indexlist.at(s.section).info.view());
+      if (width_.pixels) {
+        return "the header string of section " + name + " is " + std::to_string(wide - 1) +
+               " pixels wide in the reader's small font, more than the screen's " +
+               std::to_string(screenpixels) +
+               ": section names are not wrapped, and the reader cuts it";
+      }
+      return "the header string of section " + name + " is " + std::to_string(wide) +
+             " characters wide, more than the wrap width " + std::to_string(width_.width) +
+             ": section names are not wrapped";
     });
   }
 
@@ -101,7 +108,7 @@ class notes {
   }
 
   const tdocument& doc_;
-  const std::size_t width_;
+  const wrapwidth width_;
   const listform form_;
   memorycount memory_;
   std::vector<std::uint8_t> lacks_;
@@ -183,7 +190,7 @@ void laidlist::walk(const visit& each) const {
   flush();
 }
 
-laidlist buildlist(const tdocument& doc, std::size_t width, listform form) {
+laidlist buildlist(const tdocument& doc, wrapwidth width, listform form) {
   laidlist list(doc);
   notes note(doc, width, form);
   list.walk([&](std::span<const liststring> block) {

@@ -12,6 +12,7 @@
 
 #include "foundation/listformat.h"
 #include "list/stringlist.h"
+#include "shaping/wrap.h"
 #include "source/document.h"
 
 // The list of a document, its index and header strings made as it is
@@ -23,7 +24,7 @@ class laidlist final : public stringlist {
   void walk(const visit& each) const override;
 
  private:
-  friend laidlist buildlist(const tdocument& doc, std::size_t width, listform form);
+  friend laidlist buildlist(const tdocument& doc, wrapwidth width, listform form);
   // The strings on section i's pages: its header and body lines, after the
   // header strings of the sections that lead into it.
   int ownstrings(int i) const;
@@ -42,6 +43,6 @@ class laidlist final : public stringlist {
 // binary form of a CR LF, which the calculator turns into LF, with a
 // `width` of header strings that the calculator shows wider than that, and
 // of a list larger than a 48GX without a card receives.
-laidlist buildlist(const tdocument& doc, std::size_t width = 0, listform form = listform::transfer);
+laidlist buildlist(const tdocument& doc, wrapwidth width = {}, listform form = listform::transfer);
 
 #endif  // LIST_LAYOUT_H_

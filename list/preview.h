@@ -12,7 +12,7 @@
 #include <string>
 
 #include "foundation/listformat.h"
-#include "list/smallfont.h"
+#include "foundation/smallfont.h"
 #include "list/stringlist.h"
 #include "table/tcvtlist.h"
 

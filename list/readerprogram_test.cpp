@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/listformat.h"
-#include "list/smallfont.h"
+#include "foundation/smallfont.h"
 #include "testing/subprocess.h"
 
 namespace {

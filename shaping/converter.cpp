@@ -44,9 +44,9 @@ std::size_t converter::splitbefore(std::string_view text) const {
   return 0;
 }
 
-std::size_t converter::shown(std::string_view text, listform form) {
+std::string_view converter::text(std::string_view text) {
   std::vector<leftrun> left;
-  return shownwidth(cvtline(cvts_, text, converted_, left), form);
+  return cvtline(cvts_, text, converted_, left);
 }
 
 std::string_view converter::keptline(std::string_view text, std::string_view source, long number) {

@@ -30,9 +30,8 @@ class converter {
   // converts alike split in two, asking the table which candidates could
   // reach over it (and never inside a UTF-8 character); 0 for none found.
   std::size_t splitbefore(std::string_view text) const;
-  // The characters the calculator shows for `text` converted, as `form`
-  // writes it; nothing is noted of it.
-  std::size_t shown(std::string_view text, listform form);
+  // `text` converted, valid as line()'s result is; nothing is noted of it.
+  std::string_view text(std::string_view text);
   // A whole body line, converted and cut to the 255 bytes a body line
   // keeps; valid as line()'s result is. A cut is told with the names'.
   std::string_view keptline(std::string_view text, std::string_view source, long number);

@@ -104,9 +104,10 @@ class tabexpander {
 // goes; each piece is a body line, stored as soon as it is settled.
 class wrapshaper final : public lineshaper {
  public:
-  wrapshaper(std::size_t width, listform form, bool joins, converter& convert,
+  wrapshaper(wrapwidth width, listform form, bool joins, converter& convert,
              std::string_view source)
-      : width_(width),
+      : width_(width.width),
+        measure_(width),
         form_(form),
         joins_(joins),
         convert_(convert),
@@ -125,7 +126,7 @@ class wrapshaper final : public lineshaper {
     waiting_.clear();
     looked_ = 0;
     indent_ = style.indent;
-    wrap_.start(width_ - std::min(width_ - 1, shownwidth(indent_)), style.split);
+    wrap_.start(width_ - std::min(width_ - 1, measure_.of(indent_, form_)), style.split);
     first_ = true;
   }
   void add(std::string_view piece, const storeline& store) override {
@@ -136,7 +137,9 @@ class wrapshaper final : public lineshaper {
     addpart(piece, store);
   }
   void discard() override { convert_.forget(); }
-  bool fits(std::string_view text) override { return convert_.shown(text, form_) <= width_; }
+  bool fits(std::string_view text) override {
+    return measure_.of(convert_.text(text), form_) <= width_;
+  }
   void end(const storeline& store) override {
     waiting_.append(tabs_.add({}, true));
     const takepiece take = indented(store);
@@ -185,6 +188,7 @@ class wrapshaper final : public lineshaper {
 
   static constexpr std::size_t holdmost = 1 << 14;
   const std::size_t width_;
+  const wrapwidth measure_;
   const listform form_;
   const bool joins_;
   std::string indent_;
@@ -228,8 +232,8 @@ class asisshaper final : public lineshaper {
 
 }  // namespace
 
-std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, bool reflow, listform form,
+std::unique_ptr<lineshaper> makeshaper(wrapwidth wrap, bool reflow, listform form,
                                        converter& convert, std::string_view source) {
-  if (wrap == 0) return std::make_unique<asisshaper>(convert, source);
+  if (wrap.width == 0) return std::make_unique<asisshaper>(convert, source);
   return std::make_unique<wrapshaper>(wrap, form, reflow, convert, source);
 }

@@ -15,12 +15,13 @@
 
 #include "foundation/listformat.h"
 #include "shaping/converter.h"
+#include "shaping/wrap.h"
 #include "source/source.h"
 
-// The shaper for a wrap width (0 for none), joining lines into paragraphs
+// The shaper for a wrap width (0 for none, shaping/wrap.h), joining lines into paragraphs
 // when `reflow`, in the list's `form`, converting the lines of `source` with
 // `convert`, which outlives it.
-std::unique_ptr<lineshaper> makeshaper(std::size_t wrap, bool reflow, listform form,
+std::unique_ptr<lineshaper> makeshaper(wrapwidth wrap, bool reflow, listform form,
                                        converter& convert, std::string_view source);
 
 #endif  // SHAPING_SHAPER_H_

@@ -37,6 +37,14 @@ void wrapper::drop(std::size_t n) {
 
 std::size_t wrapper::fit(std::size_t at) {
   const std::size_t most = room();
+  if (measure_.pixels) {
+    std::size_t w = 0;
+    for (std::size_t c; at < held_.size() &&
+                        w + (c = measure_.of(static_cast<unsigned char>(held_[at]), form_)) <= most;
+         ++at)
+      w += c;
+    return at;
+  }
   // Every byte before the first mended double quote shows one character.
   const std::size_t plain = mendsquotes(form_) ? nextquote(at) : held_.size();
   if (plain - at >= most) return at + most;
@@ -58,7 +66,8 @@ void wrapper::add(std::string_view text, const takepiece& piece) {
     // Not a line of blanks only: its leading blanks make whole pieces while
     // more than a width of them is left, the rest go with what follows.
     blanks_ += word;
-    for (; blanks_ > room(); blanks_ -= room()) give(std::string(room(), ' '), piece);
+    for (; blanks_ > blanksroom(); blanks_ -= blanksroom())
+      give(std::string(blanksroom(), ' '), piece);
     held_.assign(blanks_, ' ');
     blanksonly_ = false;
     text.remove_prefix(word);
@@ -75,7 +84,7 @@ void wrapper::add(std::string_view text, const takepiece& piece) {
 
 void wrapper::finish(const takepiece& piece) {
   if (blanksonly_) {
-    if (blanks_ > 0) give(std::string(std::min(blanks_, room()), ' '), piece);
+    if (blanks_ > 0) give(std::string(std::min(blanks_, blanksroom()), ' '), piece);
     return;
   }
   if (!dropping_) settle(true, piece);

@@ -230,7 +230,9 @@ class sectionreader {
       shaped_ = line_.number;
       shape_.begin(line_.number, {.joined = joined});
       open_ = joins_;
-      dropping_ = joined;
+      // Joined lines and a paragraph's first (a centred title's) lose their
+      // leading blanks; a list item keeps its indent.
+      dropping_ = joined || (joins_ && !beginslist(piece));
     }
     if (dropping_) {
       piece.remove_prefix(std::min(piece.size(), piece.find_first_not_of(" \t")));

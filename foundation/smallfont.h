@@ -1,8 +1,8 @@
 // The calculator's small font (1 →GROB), as the 48GX rev. R and 48SX rev. J
 // ROMs draw it: letters differ in width (M and W take 6 pixels, I takes 2),
 // so a page of the reader holds about 33 characters a line, not exactly.
-#ifndef LIST_SMALLFONT_H_
-#define LIST_SMALLFONT_H_
+#ifndef FOUNDATION_SMALLFONT_H_
+#define FOUNDATION_SMALLFONT_H_
 
 // The screen's width in pixels.
 inline constexpr int screenpixels = 131;
@@ -28,4 +28,4 @@ inline constexpr unsigned char smallfontwidth[256] = {
     4, 5, 4, 4, 4, 4, 4, 4, 6, 4, 4, 4, 4, 4, 4, 4,  // 240-255
 };
 
-#endif  // LIST_SMALLFONT_H_
+#endif  // FOUNDATION_SMALLFONT_H_
