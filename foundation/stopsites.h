@@ -22,6 +22,7 @@ enum class stopsite : std::uint32_t {
   readnumber = 0x0001'0008,    // readinteger: the token is not a number
   endstatement = 0x0001'0009,  // endwrite: an item of the statement failed
   replacefile = 0x0001'000A,   // close: the new file could not take the old one's place
+  brokengzip = 0x0001'000B,    // a gzip file's data are corrupt or cut short (gzipchannel.cpp)
 
   // 0002 lists (foundation/tlist.h)
   appendfull = 0x0002'0001,  // append: the list holds 16,380 elements
