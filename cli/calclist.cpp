@@ -21,6 +21,7 @@
 #include "cli/usage.h"
 #include "cli/varname.h"
 #include "foundation/fdio.h"
+#include "foundation/gzipchannel.h"
 #include "foundation/process.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
@@ -81,7 +82,7 @@ keptlist readlist(textfile& inf) {
 // Markdown is always wrapped, by default as a stack level shows it.
 laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
   const bool markdown = o.from == options::format::markdown ||
-                        (o.from == options::format::guessed && ismarkdownname(inf.name()));
+                        (o.from == options::format::guessed && ismarkdownname(inf.textname()));
   const sourcereader read = markdown ? readmarkdown : readsections;
   const std::size_t wrap = o.wrap == 0 && markdown ? stackwidth : o.wrap;
   converter convert(cvts);
@@ -122,6 +123,8 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
+  // A gzip file is read as the text it holds, whatever its name.
+  if (inf.startswith(gzipmagic)) inf.inflate();
   const bool binarylist = inf.startswith(binarystart);
   const bool listfile = binarylist || inf.startswith(transferstart);
   // A list as the source of a conversion means the names are swapped, and

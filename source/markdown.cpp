@@ -225,7 +225,7 @@ class markdownreader {
         startsection(name, cmark_node_get_start_line(n));
         continue;
       }
-      if (section_ == nullptr) startsection(documentname(inf_.name()), 0);
+      if (section_ == nullptr) startsection(documentname(inf_.textname()), 0);
       block(n, "", "");
     }
     if (section_ != nullptr) endsection();
