@@ -35,6 +35,7 @@
 #include "shaping/shaper.h"
 #include "source/markdown.h"
 #include "source/sections.h"
+#include "source/signature.h"
 #include "table/loadcvtlist.h"
 
 namespace {
@@ -134,6 +135,11 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
          {.name = inf.shownname(),
           .text = "begins as a calculator list, not a document: are the two names swapped? "
                   "(calclist SOURCE LIST); nothing is written"});
+  }
+  // Any other file that is not a text would give a list of garbage.
+  if (!listfile) {
+    if (const std::string why = notatextreason(inf.lookahead(signatureblock)); !why.empty())
+      stop(notatext, stopsite::notatext, {.name = inf.shownname(), .text = why});
   }
   if (tablelater && !listfile) loadtable();
   // What goes to a standard output closed at start would be lost unseen.

@@ -38,6 +38,7 @@ enum class stopsite : std::uint32_t {
   notalist = 0x0004'0004,        // a list file to preview is not one list of strings
   sourceisalist = 0x0004'0005,   // the source of a conversion is a list file
   outputclosed = 0x0004'0006,    // the list or preview is for a closed standard output
+  notatext = 0x0004'0007,        // the source is an image, an archive, UTF-16 or other bytes
 
   // 0005 the conversion table (table/loadcvtlist.cpp)
   opentext = 0x0005'0001,  // a replacement text has no closing quote
