@@ -21,6 +21,7 @@
 #include "cli/usage.h"
 #include "cli/varname.h"
 #include "foundation/fdio.h"
+#include "foundation/gzipchannel.h"
 #include "foundation/process.h"
 #include "foundation/runerror.h"
 #include "foundation/textfile.h"
@@ -34,6 +35,7 @@
 #include "shaping/shaper.h"
 #include "source/markdown.h"
 #include "source/sections.h"
+#include "source/signature.h"
 #include "table/loadcvtlist.h"
 
 namespace {
@@ -84,7 +86,7 @@ keptlist readlist(textfile& inf) {
 // Markdown is always wrapped, by default to the reader's small font.
 laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
   const bool markdown = o.from == options::format::markdown ||
-                        (o.from == options::format::guessed && ismarkdownname(inf.name()));
+                        (o.from == options::format::guessed && ismarkdownname(inf.textname()));
   const sourcereader read = markdown ? readmarkdown : readsections;
   const wrapwidth wrap = o.wrap.width == 0 && markdown ? smallwrap : o.wrap;
   converter convert(cvts);
@@ -125,6 +127,8 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
   // existing output untouched; and an output that is the source or the table
   // would be destroyed, so it is refused.
   inf.reset();
+  // A gzip file is read as the text it holds, whatever its name.
+  if (inf.startswith(gzipmagic)) inf.inflate();
   const bool binarylist = inf.startswith(binarystart);
   const bool listfile = binarylist || inf.startswith(transferstart);
   // A list as the source of a conversion means the names are swapped, and
@@ -134,6 +138,11 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
          {.name = inf.shownname(),
           .text = "begins as a calculator list, not a document: are the two names swapped? "
                   "(calclist SOURCE LIST); nothing is written"});
+  }
+  // Any other file that is not a text would give a list of garbage.
+  if (!listfile) {
+    if (const std::string why = notatextreason(inf.lookahead(signatureblock)); !why.empty())
+      stop(notatext, stopsite::notatext, {.name = inf.shownname(), .text = why});
   }
   if (tablelater && !listfile) loadtable();
   // What goes to a standard output closed at start would be lost unseen.

@@ -17,6 +17,7 @@ inline constexpr int diskfull = 101;
 inline constexpr int badnumber = 106;
 inline constexpr int notalist = 107;
 inline constexpr int swappednames = 108;
+inline constexpr int notatext = 109;
 inline constexpr int readonlydisk = 150;
 inline constexpr int generalfailure = 162;
 inline constexpr int outofmemory = 203;

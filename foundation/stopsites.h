@@ -22,6 +22,7 @@ enum class stopsite : std::uint32_t {
   readnumber = 0x0001'0008,    // readinteger: the token is not a number
   endstatement = 0x0001'0009,  // endwrite: an item of the statement failed
   replacefile = 0x0001'000A,   // close: the new file could not take the old one's place
+  brokengzip = 0x0001'000B,    // a gzip file's data are corrupt or cut short (gzipchannel.cpp)
 
   // 0002 lists (foundation/tlist.h)
   appendfull = 0x0002'0001,  // append: the list holds 16,380 elements
@@ -37,6 +38,7 @@ enum class stopsite : std::uint32_t {
   notalist = 0x0004'0004,        // a list file to preview is not one list of strings
   sourceisalist = 0x0004'0005,   // the source of a conversion is a list file
   outputclosed = 0x0004'0006,    // the list or preview is for a closed standard output
+  notatext = 0x0004'0007,        // the source is an image, an archive, UTF-16 or other bytes
 
   // 0005 the conversion table (table/loadcvtlist.cpp)
   opentext = 0x0005'0001,  // a replacement text has no closing quote

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "foundation/fdio.h"
+#include "foundation/gzipchannel.h"
 #include "foundation/runerror.h"
 
 namespace {
@@ -142,6 +143,7 @@ void textfile::oserrorstop(int err, stopsite where) const {
 }
 
 void textfile::open(bytechannel& channel, state m) {
+  gzip_.reset();
   channel_ = &channel;
   state_ = m;
   pos_ = end_ = 0;
@@ -231,11 +233,26 @@ void textfile::skipbom() {
   if (startswith({bom, sizeof bom})) pos_ += sizeof bom;
 }
 
-bool textfile::startswith(std::string_view prefix) {
-  // A short read may give fewer bytes than the prefix: gather them.
-  while (end_ - pos_ < prefix.size() && readmore()) continue;
-  return end_ - pos_ >= prefix.size() &&
-         std::memcmp(buffer_.get() + pos_, prefix.data(), prefix.size()) == 0;
+bool textfile::startswith(std::string_view prefix) { return lookahead(prefix.size()) == prefix; }
+
+std::string_view textfile::lookahead(std::size_t n) {
+  // A short read may give fewer bytes than asked for: gather them.
+  while (end_ - pos_ < n && readmore()) continue;
+  return {reinterpret_cast<const char*>(buffer_.get() + pos_), std::min(n, end_ - pos_)};
+}
+
+void textfile::inflate() {
+  const std::string_view held(reinterpret_cast<const char*>(buffer_.get() + pos_), end_ - pos_);
+  gzip_ = std::make_unique<gzipchannel>(*channel_, held, std::string(shownname()));
+  channel_ = gzip_.get();
+  pos_ = end_ = 0;
+  physicalend_ = false;
+}
+
+std::string_view textfile::textname() const {
+  constexpr std::string_view gz = ".gz";
+  const std::string_view name = name_;
+  return gzip_ && name.ends_with(gz) ? name.substr(0, name.size() - gz.size()) : name;
 }
 
 textfile::wholebytes textfile::readrest(std::size_t most) {

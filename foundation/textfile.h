@@ -3,7 +3,8 @@
 // lines, and nothing is read ahead. A Ctrl-Z, or the physical end, ends the
 // text: nothing after the first Ctrl-Z is ever read.
 // Written lines end with CR LF. An empty name means standard input for
-// reading and standard output for writing.
+// reading and standard output for writing. A gzip file can be read as the
+// text it holds (foundation/gzipchannel.h).
 //
 // Every operation tests its own result: a failure ends the process through
 // stop() with the operating system's code mapped as in oserror(), 101 for a
@@ -48,6 +49,8 @@ inline constexpr std::size_t maxtoken = 32;
 // past its size limit), 150 read-only file system, 162 for anything else.
 int oserror(int err, const std::string& name);
 
+class gzipchannel;
+
 class textfile {
  public:
   // Reads and writes go 64 KB at a time: a document of megabytes costs the
@@ -79,6 +82,9 @@ class textfile {
 
   // The name as bound: empty for a standard stream.
   const std::string& name() const { return name_; }
+  // The name of the text read: name() without ".gz" once inflate() is
+  // called, so that NEWS.gz is NEWS and README.md.gz is Markdown.
+  std::string_view textname() const;
   // Which file reset() opened; type 0 over a channel of the caller's.
   const fileid& id() const { return id_; }
   // The name as messages show it: standardinput or standardoutput for the
@@ -95,6 +101,13 @@ class textfile {
   void skipbom();
   // True when the next bytes are `prefix`. Call before reading anything.
   bool startswith(std::string_view prefix);
+  // The next n bytes, or all that are left when fewer, without consuming
+  // them; valid until the next read. Call before reading anything.
+  std::string_view lookahead(std::size_t n);
+  // From here on reads the text the gzip data from here on hold, inflated
+  // as it is read; a read stops with 162 when they are corrupt or cut short.
+  // Call once, before reading anything.
+  void inflate();
   // Every byte from here to the physical end, Ctrl-Z and line ends
   // included, for a file that is not a text: read straight into storage
   // as large as the channel says is left, never filled beforehand. Reads no
@@ -208,6 +221,7 @@ class textfile {
   fdchannel fdc_;
   replacement replacement_;
   bytechannel* channel_ = nullptr;
+  std::unique_ptr<gzipchannel> gzip_;
   // Not set when made: every byte is read into or written before it is used.
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t buffersize_;

@@ -36,7 +36,8 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f usr/bin/calclist usr/share/calclist/cvt.lst usr/share/calclist/Calclist.doc
           usr/share/man/man1/calclist.1.gz usr/share/doc/calclist/copyright
-          usr/share/doc/calclist/changelog.gz usr/share/bash-completion/completions/calclist)
+          usr/share/doc/calclist/changelog.gz usr/share/doc/calclist/README.md.gz
+          usr/share/bash-completion/completions/calclist)
   if(NOT EXISTS ${root}/${f})
     message(FATAL_ERROR "not in the package: /${f}")
   endif()

@@ -262,7 +262,7 @@ class markdownreader {
   }
   // The section of what comes before the first heading, once there is some.
   void opensection() {
-    if (section_ == nullptr) startsection(documentname(inf_.name()), 0);
+    if (section_ == nullptr) startsection(documentname(inf_.textname()), 0);
   }
   void endsection(bool leadsin) {
     doc_.indexlist.append(std::move(section_), doc_.source, line_);

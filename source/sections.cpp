@@ -155,7 +155,7 @@ class sectionreader {
     // The stop a body line too many makes, at its line.
     if (overflow_ != 0) doc_.bodylist.append(std::make_unique<tline>(), doc_.source, overflow_);
     auto indexp = std::make_unique<tindex>(first);
-    indexp->info.assign(documentname(inf_.name()));
+    indexp->info.assign(documentname(inf_.textname()));
     warnings().note("no header", doc_.source, 0, [&] {
       return "no header line such as \"[Intro]\": the source is read as one section named " +
              shown(indexp->info.view()) +

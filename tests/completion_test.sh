@@ -1,7 +1,8 @@
 #!/bin/bash
 # The bash completion keeps a blank inside a file name, does not take a file
-# name for a pattern, and completes the value of --table=FILE and --wrap=N as
-# it does after --table and --wrap.
+# name for a pattern, completes the value of --table=FILE, --from=FORMAT and
+# --wrap=N as it does after --table, --from and --wrap, and the view of
+# --preview= only after its "=".
 # completion_test.sh COMPLETION
 set -eu
 # The completion is the argument; the lint checks that file by itself.
@@ -35,5 +36,10 @@ expect '[my notes.txt]' calclist --table = my
 expect '[my notes.txt]' calclist --table=my
 expect '[20][21][22]' calclist --wrap = 2
 expect '[20][21][22]' calclist --wrap=2
+expect '[markdown][man]' calclist --from m
+expect '[sections][markdown][man]' calclist --from=
+expect '[stack][reader]' calclist --preview =
+expect '[reader]' calclist --preview=r
+expect '[my notes.txt]' calclist --preview my
 expect '[--table]' calclist --ta
 exit $failed

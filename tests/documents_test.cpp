@@ -45,8 +45,12 @@ constexpr exitcode exitcodes[] = {
     {swappednames,
      "the source begins as a list file (`%%HP:` or `HPHP48`), as when the two names are "
      "swapped: nothing is written"},
+    {notatext,
+     "the source is no text: an image, a PDF, an archive, a program, a UTF-16 or UTF-32 text, "
+     "or NUL bytes in its first 4 KiB; nothing is written"},
     {readonlydisk, "read-only file system"},
-    {generalfailure, "any other failure (I/O error ...)"},
+    {generalfailure,
+     "any other failure (I/O error ...), also a gzip source whose data are corrupt or cut short"},
     {outofmemory, "out of memory"},
     {badposition, "a list position outside the list (an internal fault)"},
     {listfull,

@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, then converts the installed manual
 # with the installed binary, from a directory holding the installed table, and
-# compares the list with the one the build's binary makes.
+# compares the list with the one the build's binary makes; so too the README,
+# installed gzip-compressed in the doc folder as Debian keeps it.
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DCALCLIST=... -DPREFIX=... -P install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -9,7 +10,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
 foreach(f bin/calclist share/man/man1/calclist.1.gz share/calclist/Calclist.doc
-          share/calclist/cvt.lst share/calclist/reader.hp share/calclist/reader.bin)
+          share/calclist/cvt.lst share/calclist/reader.hp share/calclist/reader.bin
+          share/doc/calclist/README.md.gz share/doc/calclist/changelog.gz)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -31,5 +33,15 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PREFIX}/work/Calclis
                         ${PREFIX}/build/Calclist.hp RESULT_VARIABLE differ)
 if(NOT rc EQUAL 0 OR NOT differ EQUAL 0)
   message(FATAL_ERROR "the installed list is not the build's own (status ${rc})")
+endif()
+# The compressed README reads as Markdown, as the README itself does.
+execute_process(COMMAND ${PREFIX}/bin/calclist ${PREFIX}/share/doc/calclist/README.md.gz README.hp
+                WORKING_DIRECTORY ${PREFIX}/work RESULT_VARIABLE rc ERROR_QUIET)
+execute_process(COMMAND ${CALCLIST} ${SOURCE_DIR}/README.md README.hp
+                WORKING_DIRECTORY ${PREFIX}/build ERROR_QUIET)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PREFIX}/work/README.hp
+                        ${PREFIX}/build/README.hp RESULT_VARIABLE differ)
+if(NOT rc EQUAL 0 OR NOT differ EQUAL 0)
+  message(FATAL_ERROR "the installed README.md.gz gives another list than README.md (status ${rc})")
 endif()
 file(REMOVE_RECURSE ${PREFIX})
