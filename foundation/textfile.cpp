@@ -238,6 +238,11 @@ bool textfile::startswith(std::string_view prefix) {
          std::memcmp(buffer_.get() + pos_, prefix.data(), prefix.size()) == 0;
 }
 
+std::string_view textfile::ahead(std::size_t most) {
+  while (end_ - pos_ < most && readmore()) continue;
+  return {reinterpret_cast<const char*>(buffer_.get() + pos_), std::min(most, end_ - pos_)};
+}
+
 textfile::wholebytes textfile::readrest(std::size_t most) {
   // One byte more than the channel says is left sees the end without
   // growing the storage; one byte more than `most` is a file too long.

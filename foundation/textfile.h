@@ -95,6 +95,9 @@ class textfile {
   void skipbom();
   // True when the next bytes are `prefix`. Call before reading anything.
   bool startswith(std::string_view prefix);
+  // The next bytes, up to `most` of them (fewer at the end), left unread:
+  // valid until the next read. Call before reading anything.
+  std::string_view ahead(std::size_t most);
   // Every byte from here to the physical end, Ctrl-Z and line ends
   // included, for a file that is not a text: read straight into storage
   // as large as the channel says is left, never filled beforehand. Reads no
