@@ -32,6 +32,7 @@
 #include "list/preview.h"
 #include "shaping/converter.h"
 #include "shaping/shaper.h"
+#include "source/manpage.h"
 #include "source/markdown.h"
 #include "source/sections.h"
 #include "table/loadcvtlist.h"
@@ -78,12 +79,21 @@ keptlist readlist(textfile& inf) {
 // The road of a document: the reader of its format reads the source `inf`
 // into `doc`, the shaper converts and shapes each body line as it is read,
 // the names are converted once the body is, and the list is laid out.
-// Markdown is always wrapped, by default as a stack level shows it.
+// Without --from a name says Markdown, else the first lines say a man page.
+// Markdown and a man page are always wrapped, by default as a stack level
+// shows them.
 laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
-  const bool markdown = o.from == options::format::markdown ||
-                        (o.from == options::format::guessed && ismarkdownname(inf.name()));
-  const sourcereader read = markdown ? readmarkdown : readsections;
-  const std::size_t wrap = o.wrap == 0 && markdown ? stackwidth : o.wrap;
+  using format = options::format;
+  format from = o.from;
+  if (from == format::guessed) {
+    from = ismarkdownname(inf.name())           ? format::markdown
+           : ismanpage(inf.ahead(manpagestart)) ? format::manpage
+                                                : format::sections;
+  }
+  const sourcereader read = from == format::markdown  ? readmarkdown
+                            : from == format::manpage ? readmanpage
+                                                      : readsections;
+  const std::size_t wrap = o.wrap == 0 && from != format::sections ? stackwidth : o.wrap;
   converter convert(cvts);
   const std::unique_ptr<lineshaper> shaper =
       makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());
