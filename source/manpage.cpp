@@ -40,17 +40,26 @@ std::size_t afterescape(std::string_view text, std::size_t k) {
 }
 
 // `raw` as a screen shows it: an overstrike keeps the character struck over
-// ("X\bX" is bold, "_\bX" and "X\b_" underlined), escape sequences go.
+// ("X\bX" is bold, "_\bX" and "X\b_" underlined), escape sequences go, and
+// a tab is blanks to the next multiple of 8 columns (col -b writes them).
 std::string plain(std::string_view raw) {
   std::string out;
+  std::size_t column = 0;
   for (std::size_t k = 0; k < raw.size();) {
     if (raw[k] == escape) {
       k = afterescape(raw, k);
       continue;
     }
-    ++k;
-    if (raw[k - 1] != backspace) {
-      out += raw[k - 1];
+    const char c = raw[k++];
+    if (c == '\t') {
+      const std::size_t next = (column / 8 + 1) * 8;
+      out.append(next - column, ' ');
+      column = next;
+      continue;
+    }
+    if (c != backspace) {
+      out += c;
+      if (!iscontinuation(static_cast<unsigned char>(c))) ++column;
       continue;
     }
     if (out.empty()) continue;
@@ -58,8 +67,10 @@ std::string plain(std::string_view raw) {
     while (at > 0 && iscontinuation(static_cast<unsigned char>(out[at]))) --at;
     const std::string struck = out.substr(at);
     out.erase(at);
+    --column;
     if (k < raw.size() && raw[k] == '_' && struck != "_") {
       out += struck;
+      ++column;
       ++k;
     }
   }
@@ -74,7 +85,7 @@ std::size_t columns(std::string_view text) {
 }
 
 std::string_view trimmed(std::string_view line) {
-  return line.substr(0, line.find_last_not_of(" \t") + 1);
+  return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
 // The name and section that a running header begins and ends with ("LS(1)
@@ -96,12 +107,12 @@ std::string_view titlename(std::string_view line) {
 // True when `line` is a section heading: at the left edge, with capitals and
 // no small letters.
 bool isheading(std::string_view line) {
-  return !line.empty() && line[0] != ' ' && line[0] != '\t' &&
+  return !line.empty() && line[0] != ' ' &&
          std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
          std::any_of(line.begin(), line.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool blankline(std::string_view line) { return line.find_first_not_of(" \t") == line.npos; }
+bool blankline(std::string_view line) { return line.find_first_not_of(' ') == line.npos; }
 
 // True when the byte before `end` of `text` is a letter, or part of a
 // character beyond ASCII.
@@ -111,9 +122,8 @@ bool letterbefore(std::string_view text, std::size_t end) {
   return b >= 0x80 || std::isalpha(b) != 0;
 }
 
-// A line of the source as a screen shows it: its indent (a tab to the next
-// multiple of 8), its text after the indent without trailing blanks, and
-// the columns of the whole.
+// A line of the source as a screen shows it: its indent, its text after the
+// indent without trailing blanks, and the columns of the whole.
 struct manline {
   long number = 0;
   std::size_t indent = 0;
@@ -125,8 +135,8 @@ manline makeline(long number, std::string_view shown) {
   manline line;
   line.number = number;
   std::size_t k = 0;
-  for (; k < shown.size() && (shown[k] == ' ' || shown[k] == '\t'); ++k)
-    line.indent = shown[k] == '\t' ? (line.indent / 8 + 1) * 8 : line.indent + 1;
+  while (k < shown.size() && shown[k] == ' ') ++k;
+  line.indent = k;
   line.text = trimmed(shown.substr(k));
   line.width = line.text.empty() ? 0 : line.indent + columns(line.text);
   return line;
@@ -141,9 +151,11 @@ class manreader {
   tdocument read() {
     readlines();
     dropframe();
+    // Without a running header, which spans the page, the widest line.
+    const bool framed = width_ != 0;
     bool based = false;
     for (const manline& line : lines_) {
-      width_ = std::max(width_, line.width);
+      if (!framed) width_ = std::max(width_, line.width);
       ascii_ = ascii_ && std::all_of(line.text.begin(), line.text.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
       if (!based && !line.text.empty() && !heading(line)) base_ = line.indent;
@@ -203,13 +215,15 @@ class manreader {
   }
 
   // The running header is no body text, nor the footer that ends in its
-  // name, on every page man made: they become empty lines.
+  // name, on every page man made: they become empty lines. The header spans
+  // the width man fills lines to, which a line too long to break exceeds.
   void dropframe() {
     const auto first = std::find_if(lines_.begin(), lines_.end(),
                                     [](const manline& l) { return !l.text.empty(); });
     if (first == lines_.end() || first->indent != 0) return;
     const std::string name(titlename(first->text));
     if (name.empty()) return;
+    width_ = first->width;
     for (manline& line : lines_)
       if (line.indent == 0 && line.text.ends_with(name)) line.text.clear();
   }
@@ -368,8 +382,8 @@ class manreader {
   lineshaper& shape_;
   tdocument doc_;
   std::vector<manline> lines_;
-  // The columns of the widest line, which man fills its lines to; the indent
-  // of the body; whether the source is all ASCII.
+  // The columns man fills its lines to; the indent of the body; whether the
+  // source is all ASCII.
   std::size_t width_ = 0;
   std::size_t base_ = 0;
   bool ascii_ = true;

@@ -68,6 +68,10 @@ TEST(ManpageTest, Constructs) {
       {"filled lines join, their blanks single",
        "D\n       List   the  files  in  a  folder,\n       sorted.\n\n       Next.\n",
        "D(3) / List the files in a folder, sorted.||Next."},
+      {"the header is the width, not a line too long to break",
+       "D\n       <https://example.org/a/long/way/down/here>\n\n"
+       "       List   the  files  in  a  folder,\n       sorted.\n",
+       "D(3) / <https://example.org/a/long/way/down/here>||List the files in a folder, sorted."},
       {"a line that held the next word ends its paragraph",
        "SYNOPSIS\n       xx SOURCE DEST\n       xx  -t  DIR\n",
        "SYNOPSIS(2) / xx SOURCE DEST|xx -t DIR"},
@@ -99,6 +103,7 @@ TEST(ManpageTest, Constructs) {
       {"deeper indents are deeper levels, a subsection heading a line",
        "D\n       -a\n              x\n                   code\n   Sub Part\n       y\n",
        "D(5) / -a|  x{2}|    code{4}|Sub Part|y"},
+      {"tabs are blanks to a multiple of 8", "D\n\t-a\n\t\x20     x\n", "D(2) / -a|  x{2}"},
       {"overstrikes and colour codes are removed",
        "N\bNA\bAM\bME\bE\n       \x1B[1mxx\x1B[0m - _\bt_\be_\bs_\bt\n", "NAME(1) / xx - test"},
   };
@@ -122,6 +127,7 @@ TEST(ManpageTest, SaysItIsOne) {
       {"header, then a heading", "LS(1)   User Commands   LS(1)\n\nNAME\n", true},
       {"overstruck heading", "LS(1)   User Commands   LS(1)\n\nN\bNA\bAM\bME\bE\n", true},
       {"a byte-order mark, CR LF", "\xEF\xBB\xBFLS(1)  x  LS(1)\r\n\r\nNAME\r\n", true},
+      {"tabs, as col -b writes", "LS(1)\t\tx\t\tLS(1)\n\nNAME\n", true},
       {"a section with letters", "XML::Node(3pm)  Perl  XML::Node(3pm)\nNAME\n", true},
       {"no heading after the header", "LS(1)  User Commands  LS(1)\n\nname\n", false},
       {"a capital line alone", "NAME\n       ls\n", false},
