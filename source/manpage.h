@@ -1,6 +1,7 @@
 // Reading a man page as man(1) writes it to a file or a pipe (`man -P cat
 // ls`, at any MANWIDTH) into sections. Overstrikes ("X\bX" bold, "_\bX"
-// underline) and terminal escape sequences are removed first. The running
+// underline) and terminal escape sequences are removed first, and tabs (col
+// -b writes them) are blanks to a multiple of 8. The running
 // header ("LS(1)  User Commands  LS(1)") and the footer that ends in the same
 // name are left out. A line at the left edge without small letters (NAME, SEE
 // ALSO) starts a section named by it; what comes before the first is a
