@@ -33,6 +33,7 @@
 #include "list/preview.h"
 #include "shaping/converter.h"
 #include "shaping/shaper.h"
+#include "source/manpage.h"
 #include "source/markdown.h"
 #include "source/sections.h"
 #include "source/signature.h"
@@ -83,12 +84,21 @@ keptlist readlist(textfile& inf) {
 // The road of a document: the reader of its format reads the source `inf`
 // into `doc`, the shaper converts and shapes each body line as it is read,
 // the names are converted once the body is, and the list is laid out.
-// Markdown is always wrapped, by default to the reader's small font.
+// Without --from a name says Markdown, else the first lines say a man page.
+// Markdown and a man page are always wrapped, by default to the reader's
+// small font.
 laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdocument& doc) {
-  const bool markdown = o.from == options::format::markdown ||
-                        (o.from == options::format::guessed && ismarkdownname(inf.textname()));
-  const sourcereader read = markdown ? readmarkdown : readsections;
-  const wrapwidth wrap = o.wrap.width == 0 && markdown ? smallwrap : o.wrap;
+  using format = options::format;
+  format from = o.from;
+  if (from == format::guessed) {
+    from = ismarkdownname(inf.textname())           ? format::markdown
+           : ismanpage(inf.lookahead(manpagestart)) ? format::manpage
+                                                    : format::sections;
+  }
+  const sourcereader read = from == format::markdown  ? readmarkdown
+                            : from == format::manpage ? readmanpage
+                                                      : readsections;
+  const wrapwidth wrap = o.wrap.width == 0 && from != format::sections ? smallwrap : o.wrap;
   converter convert(cvts);
   const std::unique_ptr<lineshaper> shaper =
       makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());

@@ -141,8 +141,10 @@ options parseoptions(int argc, const char* const* argv) {
           o.from = options::format::sections;
         } else if (std::string_view(optarg) == "markdown") {
           o.from = options::format::markdown;
+        } else if (std::string_view(optarg) == "man") {
+          o.from = options::format::manpage;
         } else {
-          o.error = "option --from needs a format: sections or markdown";
+          o.error = "option --from needs a format: sections, markdown or man";
           return o;
         }
         break;

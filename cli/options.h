@@ -29,7 +29,7 @@ struct knownoption {
 
 inline constexpr knownoption optiontable[] = {
     {'t', "table", "FILE"},          // the conversion table, instead of cvt.lst
-    {'f', "from", "FORMAT"},         // the source's format: sections or markdown
+    {'f', "from", "FORMAT"},         // the source's format: sections, markdown or man
     {'b', "binary", ""},             // the list as a binary object
     {'e', "escape", ""},             // the list in the calculator's own 7-bit form
     {'q', "quiet", ""},              // no warnings
@@ -57,9 +57,9 @@ struct options {
   wrapwidth wrap;
   // Consecutive body lines are one paragraph.
   bool reflow = false;
-  // The source's format, as --from names it; guessed from the name when
-  // not given.
-  enum class format { guessed, sections, markdown };
+  // The source's format, as --from names it; guessed from the name and the
+  // first lines when not given.
+  enum class format { guessed, sections, markdown, manpage };
   format from = format::guessed;
   // The table file; empty for cvt.lst in the current directory.
   std::string table;

@@ -43,8 +43,9 @@ enum class stopsite : std::uint32_t {
   // 0005 the conversion table (table/loadcvtlist.cpp)
   opentext = 0x0005'0001,  // a replacement text has no closing quote
 
-  // 0006 the source readers (source/markdown.cpp)
+  // 0006 the source readers (source/markdown.cpp, source/manpage.cpp)
   largemarkdown = 0x0006'0001,  // a Markdown source is larger than any list holds
+  largemanpage = 0x0006'0002,   // a man page is larger than any list holds
 };
 
 #endif  // FOUNDATION_STOPSITES_H_

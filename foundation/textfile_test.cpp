@@ -234,6 +234,20 @@ TEST(TextfileTest, ShortReadsGiveTheSameLines) {
   EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef"}));
 }
 
+// A look ahead gathers short reads past a small buffer and leaves every
+// byte to be read.
+TEST(TextfileTest, AheadReadsNothing) {
+  memchannel source("ab\ncdefgh");
+  source.chunk = 1;
+  textfile f(4);
+  f.reset(source);
+  EXPECT_EQ(f.lookahead(6), "ab\ncde");
+  EXPECT_EQ(f.lookahead(20), "ab\ncdefgh");
+  unsigned char line[255];
+  EXPECT_EQ(f.readline(line), 2u);
+  EXPECT_EQ(std::string(line, line + 2), "ab");
+}
+
 TEST(TextfileTest, DeviceFullStopsWith101AtStatementEnd) {
   textfile f;
   f.assign("/dev/full");

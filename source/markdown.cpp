@@ -31,11 +31,6 @@ void* parsecalloc(std::size_t n, std::size_t size) { return checked(std::calloc(
 void* parserealloc(void* p, std::size_t size) { return checked(std::realloc(p, size)); }
 cmark_mem parsermemory = {parsecalloc, parserealloc, std::free};
 
-// A source is parsed whole: one larger than twice the text a list holds
-// (16,380 lines of 255 bytes) would make more than a list holds, and is
-// refused before its parse takes a hundred times its size.
-constexpr std::size_t largestsource = std::size_t{2} * maxcollection * maxline;
-
 // The text of a source whose lines end in LF, a leading YAML front matter
 // turned into empty lines so that every line keeps its number. Its bytes are
 // looked at for their encoding and its lines for control bytes as they are
@@ -54,6 +49,7 @@ std::string sourcetext(textfile& inf, encodingcheck& encoding, const tdocument& 
       if (classes.high || encoding.pending()) encoding.add(piece, number);
       controls = controls || classes.control;
       text.append(piece);
+      // Refused before its parse takes a hundred times its size.
       if (text.size() > largestsource) {
         stop(listfull, stopsite::largemarkdown,
              {.name = doc.source,

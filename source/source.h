@@ -60,6 +60,11 @@ class lineshaper {
   virtual bool fits(std::string_view text) = 0;
 };
 
+// The most bytes of a source read whole before its lines are shaped (a
+// Markdown source, a man page): one larger than twice the text a list holds
+// (16,380 lines of 255 bytes) would make more than a list holds.
+inline constexpr std::size_t largestsource = std::size_t{2} * maxcollection * maxline;
+
 // The name of the one section of a source without sections read from
 // the file `name` (empty for standard input): the name without its folders
 // and its last extension, cut to 253 bytes so that its header string holds

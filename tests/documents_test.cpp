@@ -54,8 +54,8 @@ constexpr exitcode exitcodes[] = {
     {outofmemory, "out of memory"},
     {badposition, "a list position outside the list (an internal fault)"},
     {listfull,
-     "more than 16,380 sections, body lines or table entries, or a Markdown source "
-     "larger than twice the text a list holds"},
+     "more than 16,380 sections, body lines or table entries, or a Markdown source or man "
+     "page larger than twice the text a list holds"},
     {breakstatus, "interrupted by Ctrl-C (no message)"},
 };
 
