@@ -84,7 +84,7 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
                         (o.from == options::format::guessed && ismarkdownname(inf.name()));
   const sourcereader read = markdown ? readmarkdown : readsections;
   const std::size_t wrap = o.wrap == 0 && markdown ? stackwidth : o.wrap;
-  converter convert(cvts);
+  converter convert(cvts, o.missing);
   const std::unique_ptr<lineshaper> shaper =
       makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());
   doc = read(inf, *shaper);

@@ -144,6 +144,9 @@ options parseoptions(int argc, const char* const* argv) {
         }
         o.table = optarg;
         break;
+      case 'm':
+        o.missing = optarg;
+        break;
     }
   }
   // After "--".

@@ -27,6 +27,8 @@ std::string usagetext() {
       "  -t, --table FILE  read the conversion table from FILE instead of cvt.lst\n"
       "                    in the current directory, or the installed table\n"
       "                    when there is none\n"
+      "  -m, --missing TEXT write each UTF-8 character the table lacks as TEXT\n"
+      "                    ('' drops them) instead of as its bytes\n"
       "  -f, --from FORMAT read the source as sections (header lines such as\n"
       "                    [Intro]) or markdown; a name ending in .md or\n"
       "                    .markdown is Markdown, anything else sections\n"
