@@ -99,7 +99,7 @@ laidlist readdocument(textfile& inf, const options& o, const tcvtlist& cvts, tdo
                             : from == format::manpage ? readmanpage
                                                       : readsections;
   const wrapwidth wrap = o.wrap.width == 0 && from != format::sections ? smallwrap : o.wrap;
-  converter convert(cvts);
+  converter convert(cvts, o.missing);
   const std::unique_ptr<lineshaper> shaper =
       makeshaper(wrap, o.reflow, o.form, convert, inf.shownname());
   doc = read(inf, *shaper);

@@ -155,6 +155,9 @@ options parseoptions(int argc, const char* const* argv) {
         }
         o.table = optarg;
         break;
+      case 'm':
+        o.missing = optarg;
+        break;
     }
   }
   // After "--".

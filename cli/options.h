@@ -9,6 +9,7 @@
 #define CLI_OPTIONS_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ struct knownoption {
 
 inline constexpr knownoption optiontable[] = {
     {'t', "table", "FILE"},          // the conversion table, instead of cvt.lst
+    {'m', "missing", "TEXT"},        // each UTF-8 character the table lacks written as TEXT
     {'f', "from", "FORMAT"},         // the source's format: sections, markdown or man
     {'b', "binary", ""},             // the list as a binary object
     {'e', "escape", ""},             // the list in the calculator's own 7-bit form
@@ -63,6 +65,9 @@ struct options {
   format from = format::guessed;
   // The table file; empty for cvt.lst in the current directory.
   std::string table;
+  // What a UTF-8 character the table lacks is written as; none to write its
+  // bytes.
+  std::optional<std::string> missing;
   // The names as given, "-" included.
   std::vector<std::string> names;
   // What is wrong with the command line, or empty.

@@ -58,7 +58,7 @@ class notes {
       warnings().note("double quote", doc_.source, s.line, [] {
         return std::string(
             "a double quote would end the calculator's string: written as two "
-            "apostrophes ('')");
+            "apostrophes (''); --binary keeps it");
       });
     }
   }

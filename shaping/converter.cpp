@@ -19,8 +19,41 @@ void notecut(std::string_view source, long line, std::string_view what) {
 
 }  // namespace
 
-std::string_view converter::line(std::string_view text, std::string_view source, long number) {
+std::string_view converter::convert(std::string_view text) {
   const std::string_view result = cvtline(cvts_, text, converted_, left_);
+  if (!missing_ || left_.empty()) return result;
+  replaced_.clear();
+  kept_.clear();
+  std::size_t copied = 0;
+  for (std::size_t k = 0; k < left_.size();) {
+    // Runs that meet are one span: a character may reach over their edge,
+    // never beyond the span, whose bytes the table did not give.
+    const std::size_t from = left_[k].at;
+    std::size_t end = from + left_[k].count;
+    for (++k; k < left_.size() && left_[k].at == end; ++k) end += left_[k].count;
+    for (std::size_t at = from; at < end;) {
+      const std::size_t n = utf8sequence(result, at);
+      replaced_.append(result.substr(copied, at - copied));
+      if (n > 1 && at + n <= end) {
+        replaced_ += *missing_;
+        at += n;
+      } else {
+        if (kept_.empty() || kept_.back().at + kept_.back().count != replaced_.size())
+          kept_.push_back({replaced_.size(), 0});
+        ++kept_.back().count;
+        replaced_ += result[at];
+        ++at;
+      }
+      copied = at;
+    }
+  }
+  replaced_.append(result.substr(copied));
+  left_.swap(kept_);
+  return replaced_;
+}
+
+std::string_view converter::line(std::string_view text, std::string_view source, long number) {
+  const std::string_view result = convert(text);
   unconverted_(source, number, result, left_);
   return result;
 }
@@ -50,7 +83,7 @@ std::string_view converter::text(std::string_view text) {
 }
 
 std::string_view converter::keptline(std::string_view text, std::string_view source, long number) {
-  std::string_view result = cvtline(cvts_, text, converted_, left_);
+  std::string_view result = convert(text);
   if (keepline(result, left_) > maxline) cut_.push_back(number);
   unconverted_(source, number, result, left_);
   return result;
@@ -58,10 +91,13 @@ std::string_view converter::keptline(std::string_view text, std::string_view sou
 
 void converter::names(tdocument& doc) {
   for (const long line : cut_) notecut(doc.source, line, "line");
-  cvtbody(
-      cvts_, doc.indexlist,
-      [&](int i, std::string_view text, const std::vector<leftrun>& left) {
-        unconverted_(doc.source, doc.lineofsection(i), text, left);
-      },
-      [&](int i) { notecut(doc.source, doc.lineofsection(i), "section name"); });
+  int i = 0;
+  doc.indexlist.foreach([&](tline& record) {
+    std::string_view result = convert(record.info.view());
+    if (keepline(result, left_) > maxline)
+      notecut(doc.source, doc.lineofsection(i), "section name");
+    if (result.data() != record.info.view().data()) record.info.assign(result);
+    if (!left_.empty()) unconverted_(doc.source, doc.lineofsection(i), record.info.view(), left_);
+    ++i;
+  });
 }

@@ -1,13 +1,18 @@
 // Converting a document's texts with the table, the one place a run does:
 // each body line as the shaper stores it, then each section name, noting
 // what the table leaves so that it is told once every text is converted
-// (shaping/unconverted.h).
+// (shaping/unconverted.h). With --missing, each whole UTF-8 character the
+// table leaves is written as its text instead, before the line is wrapped
+// or cut, and is not told; a byte that is no UTF-8 character stays, since
+// the source may then be in another encoding, and is told.
 #ifndef SHAPING_CONVERTER_H_
 #define SHAPING_CONVERTER_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/listformat.h"
@@ -17,8 +22,9 @@
 
 class converter {
  public:
-  // `cvts` outlives the converter.
-  explicit converter(const tcvtlist& cvts) : cvts_(cvts), unconverted_(cvts) {}
+  // `cvts` outlives the converter; `missing` is --missing's text.
+  explicit converter(const tcvtlist& cvts, std::optional<std::string> missing = {})
+      : cvts_(cvts), missing_(std::move(missing)), unconverted_(cvts, !missing_) {}
 
   // A part of line `number` of `source`, converted; valid until the next
   // call and while `text` lives (it may be `text` itself). A line converts
@@ -41,7 +47,7 @@ class converter {
   void names(tdocument& doc);
   // Forgets what the table left so far.
   void forget() {
-    unconverted_ = unconvertednotes(cvts_);
+    unconverted_ = unconvertednotes(cvts_, !missing_);
     cut_.clear();
   }
   // Tells what the table left in `doc`; `inputfile` is the source's name as
@@ -49,9 +55,14 @@ class converter {
   void tell(std::string_view inputfile, const tdocument& doc) { unconverted_.tell(inputfile, doc); }
 
  private:
+  // Converts `text` as cvtline does, with --missing's text written.
+  std::string_view convert(std::string_view text);
   const tcvtlist& cvts_;
+  const std::optional<std::string> missing_;
   unconvertednotes unconverted_;
   std::string converted_;
+  std::string replaced_;
+  std::vector<leftrun> kept_;
   std::vector<leftrun> left_;
   // The source lines of the body lines keptline() cut.
   std::vector<long> cut_;

@@ -21,10 +21,16 @@ bool utf8keys(const tcvtlist& cvts) {
   return valid && beyond;
 }
 
-// What is said of `count` sequences left.
-std::string notintable(std::size_t count) {
-  return count == 1 ? " is not in the table and is written as it is; add it to the table"
-                    : " are not in the table and are written as they are; add them to the table";
+// What is said of `count` sequences left; `hint` names --missing, which
+// writes the UTF-8 characters among them otherwise.
+std::string notintable(std::size_t count, bool hint) {
+  std::string text =
+      count == 1 ? " is not in the table and is written as it is; add it to the table"
+                 : " are not in the table and are written as they are; add them to the table";
+  if (hint)
+    text += count == 1 ? ", or write it otherwise with --missing TEXT"
+                       : ", or write them otherwise with --missing TEXT";
+  return text;
 }
 
 std::string described(std::string_view sequence) {
@@ -56,8 +62,13 @@ std::string utf8name(std::string_view name) {
 
 }  // namespace
 
-unconvertednotes::unconvertednotes(const tcvtlist& cvts)
-    : cvts_(&cvts), told_(cvts.count() > 0), verbose_(warnings().verbose) {}
+unconvertednotes::unconvertednotes(const tcvtlist& cvts, bool hinted)
+    : cvts_(&cvts), told_(cvts.count() > 0), verbose_(warnings().verbose), hinted_(hinted) {}
+
+bool unconvertednotes::hint(const std::vector<std::size_t>& which) const {
+  return hinted_ && std::any_of(which.begin(), which.end(),
+                                [&](std::size_t k) { return sequences_[k].bytes.size() > 1; });
+}
 
 [[gnu::always_inline]] inline void unconvertednotes::note(long line, std::string_view sequence) {
   // A sequence is at most 4 bytes: they and the length make its key, never
@@ -134,7 +145,7 @@ void unconvertednotes::tell(std::string_view inputfile, const tdocument& doc) {
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return sequences_[a].first < sequences_[b].first;
   });
-  std::string text = listed(order, named) + notintable(order.size());
+  std::string text = listed(order, named) + notintable(order.size(), hint(order));
   for (const long line : lines_) warnings().note(kind, source_, line, [&] { return text; });
 }
 
@@ -158,8 +169,9 @@ std::string unconvertednotes::listed(const std::vector<std::size_t>& which, std:
 void unconvertednotes::telleveryplace() {
   std::vector<std::size_t> all(sequences_.size());
   for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
-  warnings().note("unconverted, all", source_, 0,
-                  [&] { return listed(all, all.size(), true) + notintable(all.size()); });
+  warnings().note("unconverted, all", source_, 0, [&] {
+    return listed(all, all.size(), true) + notintable(all.size(), hint(all));
+  });
   std::stable_sort(places_.begin(), places_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   // The line each sequence was last listed at: a long line wrapped may hold
@@ -173,7 +185,8 @@ void unconvertednotes::telleveryplace() {
       if (at != line) here.push_back(places_[k].second);
       at = line;
     }
-    warnings().note(kind, source_, line,
-                    [&] { return listed(here, here.size()) + notintable(here.size()); });
+    warnings().note(kind, source_, line, [&] {
+      return listed(here, here.size()) + notintable(here.size(), hint(here));
+    });
   }
 }

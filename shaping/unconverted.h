@@ -3,7 +3,8 @@
 // first five named, then how many more), at the first place. When a byte
 // left is not UTF-8 while the table's keys are, the source is in another
 // encoding: that is told instead, with how to convert the source. An empty
-// table converts nothing on purpose, and nothing is told.
+// table converts nothing on purpose, and nothing is told. Where UTF-8
+// characters are told, --missing is named, unless it was given.
 #ifndef SHAPING_UNCONVERTED_H_
 #define SHAPING_UNCONVERTED_H_
 
@@ -22,8 +23,8 @@
 class unconvertednotes {
  public:
   // Made once the run's warnings are set (quiet, verbose); `cvts` outlives
-  // the notes.
-  explicit unconvertednotes(const tcvtlist& cvts);
+  // the notes. `hinted` when --missing was not given.
+  explicit unconvertednotes(const tcvtlist& cvts, bool hinted = true);
   // Notes every sequence the converted text `text` of `line` of `source`
   // was left with: those that hold the bytes of the runs `left`.
   void operator()(std::string_view source, long line, std::string_view text,
@@ -40,6 +41,10 @@ class unconvertednotes {
   // Whether every place is told, as the run's warnings were set when the
   // notes began: asked once, not for each of thousands of sequences.
   bool verbose_;
+  bool hinted_;
+  // Whether what is told of the sequences `which` names --missing: one of
+  // them is a UTF-8 character.
+  bool hint(const std::vector<std::size_t>& which) const;
   std::string source_;
   std::vector<long> lines_;
   struct sequence {

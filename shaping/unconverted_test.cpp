@@ -56,12 +56,13 @@ TEST(UnconvertedTest, NamesTheDistinctSequences) {
        utf8,
        {{4, approx}},
        "d.txt:4: warning: \"≈\" (E2 89 88) is not in the table and is written as it is; add it to "
-       "the table\n"},
+       "the table, or write it otherwise with --missing TEXT\n"},
       {"two, ordered by first line",
        utf8,
        {{9, neq}, {5, approx}, {7, neq}},
        "d.txt:5: warning: \"≈\" (E2 89 88) and \"≠\" (E2 89 A0) are not in the table and are "
-       "written as they are; add them to the table (and 2 more lines)\n"},
+       "written as they are; add them to the table, or write them otherwise with --missing TEXT "
+       "(and 2 more lines)\n"},
       {"six",
        utf8,
        {{1, "\xE2\x88\x80"},
@@ -72,7 +73,7 @@ TEST(UnconvertedTest, NamesTheDistinctSequences) {
         {6, "\xE2\x88\x86"}},
        "d.txt:1: warning: \"∀\" (E2 88 80), \"∁\" (E2 88 81), \"∃\" (E2 88 83), \"∄\" (E2 88 84), "
        "\"∅\" (E2 88 85) and 1 more are not in the table and are written as they are; add them "
-       "to the table (and 5 more lines)\n"},
+       "to the table, or write them otherwise with --missing TEXT (and 5 more lines)\n"},
       {"lone bytes, with a table that is not UTF-8",
        {{"\xE9", 130}},
        {{2, "\x80"}, {3, "\x80"}, {3, "\x93"}},

@@ -4,7 +4,9 @@
 // exactly that key, the candidate becomes the entry's replacement (its code,
 // or its text), otherwise the candidate is copied unchanged and skipped.
 // Output is never rescanned; it is longer than the input only where a
-// replacement text is longer than its key.
+// replacement text is longer than its key. A run of two or more
+// superscripts is written as one (table/raised.h), and the text on either
+// side of it converted as a text of its own.
 #ifndef TABLE_CVTST_H_
 #define TABLE_CVTST_H_
 

@@ -77,6 +77,52 @@ TEST(CvtstTest, Converts) {
     EXPECT_EQ(hexbytes(convert(r.table, r.text)), hexbytes(r.expected)) << r.label;
 }
 
+// A run of superscripts is one "^", in parentheses unless it is a signed
+// number; a lone one is its entry's text, and ¹ ² ³ join a run as digits.
+TEST(CvtstTest, JoinsRunsOfSuperscripts) {
+  const std::vector<entry> table = {
+      {"\xE2\x81\xBF", "^n"},  // ⁿ
+      {"\xE2\x81\xBB", "^-"},  // ⁻
+      {"\xE2\x81\xB7", "^7"},  // ⁷
+      {"\xCB\xA3", "^x"},      // ˣ
+      {"\xC2\xB9", 185},       // ¹
+      {"\xC2\xB2", 178},       // ²
+      {"\xCF\x80", 135},       // π
+      {"\xE2\x82\x82", "2"},   // ₂
+  };
+  struct row {
+    const char* label;
+    std::string text;
+    std::string expected;
+  } rows[] = {
+      {"run of letters and signs", "x\xE2\x81\xBF\xE2\x81\xBB\xC2\xB9", "x^(n-1)"},
+      {"signed number", "10\xE2\x81\xBB\xE2\x81\xB7", "10^-7"},
+      {"lone superscript", "e\xCB\xA3", "e^x"},
+      {"lone calculator superscript", "m\xC2\xB2", "m\xB2"},
+      {"calculator superscripts in a run", "10\xC2\xB2\xE2\x81\xB7", "10^27"},
+      {"two runs and text between",
+       "\xCF\x80\xE2\x81\xBB\xC2\xB9+2\xE2\x81\xBF\xCB\xA3 \xE2\x82\x82", "\x87^-1+2^(nx) 2"},
+      {"run at the end, subscript apart", "H\xE2\x82\x82O\xCB\xA3\xE2\x81\xBF", "H2O^(xn)"},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(hexbytes(convert(table, r.text)), hexbytes(r.expected)) << r.label;
+  // The first entry of a key decides; ¹ ² ³ among themselves keep their
+  // codes.
+  EXPECT_EQ(convert({{"\xCB\xA3", "x"}, {"\xCB\xA3", "^x"}, {"\xE2\x81\xBF", "^n"}},
+                    "\xCB\xA3\xE2\x81\xBF"),
+            "x^n");
+  EXPECT_EQ(convert(table, "\xC2\xB2\xC2\xB9"), "\xB2\xB9");
+}
+
+// A run's place among the unconverted bytes counts from the result's start.
+TEST(CvtstTest, LeftRunsAfterARunOfSuperscripts) {
+  const tcvtlist PC = maketable({{"\xE2\x81\xBF", "^n"}});
+  std::string out;
+  std::vector<leftrun> left;
+  EXPECT_EQ(cvtline(PC, "\xE2\x81\xBF\xE2\x81\xBF\xCF\x80", out, left), "^(nn)\xCF\x80");
+  EXPECT_EQ(left, (std::vector<leftrun>{{5, 2}}));
+}
+
 // The scan builds what it needs of the table as texts need it: an entry
 // appended after a conversion counts in the next, whether a text already
 // needed the keys that begin with its first byte or not.

@@ -13,6 +13,7 @@
 #include "foundation/records.h"
 #include "foundation/tlist.h"
 #include "table/keyscan.h"
+#include "table/raised.h"
 #include "table/tcvt.h"
 
 // True when byte k of st equals byte k of the entry's 20-byte key field for
@@ -41,6 +42,7 @@ class tcvtlist {
     entry.inp.assign(key);
     entry.out.assign(replacement);
     scan_.add(entry);
+    raised_.add(entry.inp.view(), entry.out.view());
   }
 
   template <class Test>
@@ -55,10 +57,13 @@ class tcvtlist {
 
   // The converter's scan of the entries.
   const keyscan& scan() const { return scan_; }
+  // The entries that are superscripts, whose runs the converter joins.
+  const raisedkeys& raised() const { return raised_; }
 
  private:
   tlist<tcvt> entries_{"table entries"};
   keyscan scan_;
+  raisedkeys raised_;
 };
 
 #endif  // TABLE_TCVTLIST_H_

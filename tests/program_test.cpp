@@ -386,7 +386,7 @@ TEST(CalclistTest, ReadmeExample) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "calclist: notes.txt:6: warning: \"☕\" (E2 98 95) is not in the table and is "
-            "written as it is; add it to the table\n");
+            "written as it is; add it to the table, or write it otherwise with --missing TEXT\n");
   const std::vector<std::string> strings = bodystrings(readfile(dir / "notes.hp"));
   ASSERT_EQ(strings.size(), 2 * pagesize + 3);
   EXPECT_EQ(strings[0], " 2 Units");
