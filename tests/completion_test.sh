@@ -34,8 +34,9 @@ expect '[a[1].txt]' calclist 'a['
 expect '[my notes.txt]' calclist -t my
 expect '[my notes.txt]' calclist --table = my
 expect '[my notes.txt]' calclist --table=my
-expect '[20][21][22]' calclist --wrap = 2
-expect '[20][21][22]' calclist --wrap=2
+expect '[small][medium][17][21][33]' calclist --wrap =
+expect '[small]' calclist --wrap=s
+expect '[33]' calclist -w 3
 expect '[markdown][man]' calclist --from m
 expect '[sections][markdown][man]' calclist --from=
 expect '[stack][reader]' calclist --preview =
