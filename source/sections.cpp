@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/byteclass.h"
+#include "foundation/listformat.h"
 #include "foundation/utf8.h"
 #include "foundation/warnings.h"
 #include "source/encoding.h"
@@ -159,7 +160,11 @@ class sectionreader {
     warnings().note("no header", doc_.source, 0, [&] {
       return "no header line such as \"[Intro]\": the source is read as one section named " +
              shown(indexp->info.view()) +
-             (markdownheading_ ? "; it has Markdown headings, which --from markdown reads" : "");
+             (markdownheading_ ? "; it has Markdown headings, which --from markdown reads" : "") +
+             (wide_ == 0 ? ""
+                         : "; " + std::to_string(wide_) + " of its " + std::to_string(lines_) +
+                               " lines are wider than the reader's " + std::to_string(readerwidth) +
+                               " columns, which --reflow joins into paragraphs and wraps");
     });
     doc_.indexlist.append(std::move(indexp), doc_.source, inf_.line());
     doc_.sectionline.push_back(0);
@@ -190,6 +195,16 @@ class sectionreader {
     }
   }
 
+  // True when the line just read has more characters than the reader's
+  // page shows (of a line longer than the buffer, its bytes past it count).
+  bool widerthanscreen() const {
+    if (line_.length <= readerwidth) return false;
+    std::size_t characters = line_.length - stbuff_.len;
+    for (std::size_t k = 0; k < stbuff_.len && characters <= readerwidth; ++k)
+      if (!iscontinuation(stbuff_.data[k])) ++characters;
+    return characters > readerwidth;
+  }
+
   // Reads a section's body up to the next header or the end.
   void readbody(tindex& indexp) {
     section_ = &indexp;
@@ -202,6 +217,10 @@ class sectionreader {
         closeparagraph();
         if (gap_ == 0 && indexp.lines > 0) gap_ = line_.number;
         continue;
+      }
+      if (preamble_ && keeps_ != std::string::npos && !beginsheader(stbuff_)) {
+        ++lines_;
+        if (widerthanscreen()) ++wide_;
       }
       if (beginsheader(stbuff_)) {
         closeparagraph();
@@ -278,6 +297,10 @@ class sectionreader {
   // True once a line of a document without header lines so far looks like a
   // Markdown heading.
   bool markdownheading_ = false;
+  // The body lines read while no header came, and how many of them are
+  // wider than the reader's page, when lines are stored as they are.
+  long lines_ = 0;
+  long wide_ = 0;
   // The section whose body is read.
   tindex* section_ = nullptr;
   // The first of a run of empty lines after a stored body line; kept as one
