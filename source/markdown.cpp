@@ -263,7 +263,7 @@ class markdownreader {
   void endsection(bool leadsin) {
     doc_.indexlist.append(std::move(section_), doc_.source, line_);
     doc_.sectionline.push_back(sectionline_);
-    doc_.leadsin.push_back(leadsin);
+    doc_.leadsin.push_back(leadsin ? 1 : 0);
   }
 
   // One empty line before every block of a section but its first.
@@ -349,7 +349,10 @@ class markdownreader {
       for (std::string& cell : cells) std::replace(cell.begin(), cell.end(), '\n', ' ');
     const auto joined = [&](std::size_t r) {
       std::string text;
-      for (std::size_t c = 0; c < rows[r].size(); ++c) text += (c > 0 ? " | " : "") + rows[r][c];
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        if (c > 0) text += " | ";
+        text += rows[r][c];
+      }
       return text;
     };
     // A row's first line holds `first` and has the room the others have.
@@ -366,9 +369,9 @@ class markdownreader {
       for (std::size_t c = 0; c < rows[r].size(); ++c) {
         const std::string& head = c < rows[0].size() ? rows[0][c] : std::string();
         const std::string& value = rows[r][c];
-        const std::string text = head.empty()    ? value
-                                 : value.empty() ? head + ":"
-                                                 : head + ": " + value;
+        std::string text = head;
+        if (!head.empty()) text += value.empty() ? ":" : ": ";
+        text += value;
         emitlines(text, lines[r], r == 1 && c == 0 ? first : rest, rest, false);
       }
     }
