@@ -36,8 +36,10 @@ struct wrapwidth {
   // How wide the code c counts as `form` writes it.
   std::size_t of(unsigned char c, listform form) const {
     if (!pixels) return shownwidth(static_cast<char>(c), form);
-    return c == quote && mendsquotes(form) ? mendedquote.size() * smallfontwidth['\'']
-                                           : smallfontwidth[c];
+    // A mended quote is its apostrophes.
+    return c == quote && mendsquotes(form)
+               ? mendedquote.size() * smallfontwidth[static_cast<unsigned char>(mendedquote[0])]
+               : smallfontwidth[c];
   }
   // How wide `text` counts as `form` writes it.
   std::size_t of(std::string_view text, listform form) const {
