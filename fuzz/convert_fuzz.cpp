@@ -44,9 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string out;
   const std::string_view whole = cvtline(*cvts, text, out, left);
   if (length != whole.size() || line.info.view() != whole.substr(0, maxline)) std::abort();
-  // The fast scan gives what the plain lookups of the rules give.
+  // The fast scan gives what the plain lookups of the rules give (cvtline
+  // also joins runs of superscript entries, which the scan leaves alone).
+  std::string scanned;
+  std::vector<leftrun> scannedleft;
+  const std::string_view fast = cvts->scan().convert(text, scanned, scannedleft);
   const converted want = reference(*cvts, std::string(text));
-  if (whole != want.text || positions(left) != want.left) std::abort();
+  if (fast != want.text || positions(scannedleft) != want.left) std::abort();
   if (cvts->count() == 0 && line.info.view() != text) std::abort();
   return 0;
 }
