@@ -26,6 +26,18 @@
 
 namespace {
 
+#ifdef CALCLIST_FAULTSHIM
+// In the child about to become calclist: preloads the fault shim, so that the
+// n-th call of `call` ("every": each one) fails as `kind` says (an errno, or
+// "short" for a short transfer).
+void injectfault(const char* call, const char* n, const std::string& kind) {
+  setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
+  setenv("CALCLIST_FAULT_CALL", call, 1);
+  setenv("CALCLIST_FAULT_N", n, 1);
+  setenv("CALCLIST_FAULT_KIND", kind.c_str(), 1);
+}
+#endif
+
 const std::string doc = "[A]\r\nalpha\r\n[B]\r\nbeta\r\n";
 const std::string table = "->\r\n141\r\n";
 
@@ -251,13 +263,10 @@ TEST(SurroundingsTest, OutputThatCannotBeExaminedIsNotTruncated) {
   const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
   ASSERT_EQ(link((dir / "doc.txt").c_str(), (dir / "doc.hp").c_str()), 0);
   const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
-    setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
-    setenv("CALCLIST_FAULT_CALL", "stat", 1);
     // The first three look at the table, the source and the output to see
     // where stop lines may go; the fourth examines the output before it is
     // created.
-    setenv("CALCLIST_FAULT_N", "4", 1);
-    setenv("CALCLIST_FAULT_KIND", std::to_string(EIO).c_str(), 1);
+    injectfault("stat", "4", std::to_string(EIO));
   });
   EXPECT_EQ(res.status, generalfailure);
   EXPECT_EQ(res.out, stopout(generalfailure, stopsite::examineoutput));
@@ -274,12 +283,8 @@ TEST(SurroundingsTest, OutputThatCannotBeLookedAtStaysALink) {
 #else
   const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}, {"target.hp", "old"}});
   std::filesystem::create_symlink("target.hp", dir / "doc.hp");
-  const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
-    setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
-    setenv("CALCLIST_FAULT_CALL", "lstat", 1);
-    setenv("CALCLIST_FAULT_N", "every", 1);
-    setenv("CALCLIST_FAULT_KIND", std::to_string(EIO).c_str(), 1);
-  });
+  const result res =
+      run(dir, {"doc.txt", "doc.hp"}, [] { injectfault("lstat", "every", std::to_string(EIO)); });
   EXPECT_EQ(res.status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "doc.hp"));
   EXPECT_NE(readfile(dir / "target.hp"), "old");
@@ -295,12 +300,8 @@ TEST(SurroundingsTest, OutputThatCannotBeRenamedOverIsWrittenInPlace) {
   const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
   ASSERT_EQ(run(dir, {"doc.txt", "whole.hp"}).status, 0);
   spill(dir / "doc.hp", "old");
-  const result res = run(dir, {"doc.txt", "doc.hp"}, [] {
-    setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
-    setenv("CALCLIST_FAULT_CALL", "rename", 1);
-    setenv("CALCLIST_FAULT_N", "1", 1);
-    setenv("CALCLIST_FAULT_KIND", std::to_string(EBUSY).c_str(), 1);
-  });
+  const result res =
+      run(dir, {"doc.txt", "doc.hp"}, [] { injectfault("rename", "1", std::to_string(EBUSY)); });
   EXPECT_EQ(res.status, 0);
   EXPECT_EQ(readfile(dir / "doc.hp"), readfile(dir / "whole.hp"));
   std::size_t files = 0;
@@ -321,10 +322,7 @@ TEST(SurroundingsTest, StreamsThatCannotBeExaminedGetNothing) {
       const workdir dir({{"doc.txt", doc}, {"cvt.lst", table}});
       const result res = run(dir, {"doc.txt", "doc.hp"}, [&] {
         openon(dir.path, file, fd, O_WRONLY | O_APPEND);
-        setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
-        setenv("CALCLIST_FAULT_CALL", "fstat", 1);
-        setenv("CALCLIST_FAULT_N", "every", 1);
-        setenv("CALCLIST_FAULT_KIND", std::to_string(EIO).c_str(), 1);
+        injectfault("fstat", "every", std::to_string(EIO));
       });
       EXPECT_EQ(res.status, generalfailure) << file << " " << fd;
       EXPECT_EQ(readfile(dir / "doc.txt"), doc) << file << " " << fd;
@@ -417,12 +415,8 @@ TEST(SurroundingsTest, ShortWriteStillGivesTheWholeStopLine) {
 #else
   const workdir dir({{"cvt.lst", table}});
   // The reason line is the first write, the stop line the second.
-  const result res = run(dir, {"missing.txt", "doc.hp"}, [] {
-    setenv("LD_PRELOAD", CALCLIST_FAULTSHIM, 1);
-    setenv("CALCLIST_FAULT_CALL", "write", 1);
-    setenv("CALCLIST_FAULT_N", "2", 1);
-    setenv("CALCLIST_FAULT_KIND", "short", 1);
-  });
+  const result res =
+      run(dir, {"missing.txt", "doc.hp"}, [] { injectfault("write", "2", "short"); });
   EXPECT_EQ(res.status, filenotfound);
   EXPECT_EQ(res.out, stopout(filenotfound, stopsite::openinput));
 #endif
