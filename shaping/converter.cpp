@@ -77,10 +77,7 @@ std::size_t converter::splitbefore(std::string_view text) const {
   return 0;
 }
 
-std::string_view converter::text(std::string_view text) {
-  std::vector<leftrun> left;
-  return cvtline(cvts_, text, converted_, left);
-}
+std::string_view converter::text(std::string_view text) { return convert(text); }
 
 std::string_view converter::keptline(std::string_view text, std::string_view source, long number) {
   std::string_view result = convert(text);

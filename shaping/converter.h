@@ -36,7 +36,8 @@ class converter {
   // converts alike split in two, asking the table which candidates could
   // reach over it (and never inside a UTF-8 character); 0 for none found.
   std::size_t splitbefore(std::string_view text) const;
-  // `text` converted, valid as line()'s result is; nothing is noted of it.
+  // `text` converted as line() converts it (--missing included), valid as
+  // its result is; nothing is noted of it.
   std::string_view text(std::string_view text);
   // A whole body line, converted and cut to the 255 bytes a body line
   // keeps; valid as line()'s result is. A cut is told with the names'.
